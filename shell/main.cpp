@@ -1,0 +1,8 @@
+// Folivant's entry point.
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    return 0;
+}
