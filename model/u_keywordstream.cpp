@@ -65,9 +65,9 @@ public:
         Put<quint32>(quint32(row.ChildCount()));
         Put<quint32>(RowHeight);
         Put<quint16>(states);
-        Put<quint8>(0); // alignment
-        Put<quint8>(0); // check state: the keyword panel derives its checks from the topic
-        Put<quint8>(0); // check type
+        Put<quint8>(0);  // alignment
+        Put<quint8>(0);  // check state: the keyword panel derives its checks from the topic
+        Put<quint8>(0);  // check type
         Put<quint32>(0); // reserved
         for (int i = 0; i < row.ChildCount(); ++i)
             WriteRow(*row.Child(i));
@@ -159,10 +159,10 @@ private:
     {
         for (quint32 i = 0; i < count; ++i) {
             if (m_pos >= end)
-                throw EStreamFormatError(
-                    Damaged(QStringLiteral("a row announces %1 rows but holds only %2.")
-                                .arg(count)
-                                .arg(i)));
+                throw EStreamFormatError(Damaged(
+                    QStringLiteral("%1 rows are announced at this level but only %2 follow.")
+                        .arg(count)
+                        .arg(i)));
             const qsizetype start = m_pos;
             const TChunk node = NextChunk(end);
             if (node.type != NodeChunk)
@@ -227,10 +227,9 @@ private:
                 data.Topics << reader.ReadString();
             reader.ReadListEnd();
         } catch (const EStreamFormatError &e) {
-            throw EStreamFormatError(
-                Damaged(QStringLiteral("in the keyword data at offset %1: %2")
-                            .arg(m_pos + reader.Position())
-                            .arg(e.Message())));
+            throw EStreamFormatError(Damaged(QStringLiteral("in the keyword data at offset %1: %2")
+                                                 .arg(m_pos + reader.Position())
+                                                 .arg(e.Message())));
         }
         return data;
     }

@@ -106,7 +106,8 @@ void TEnhReader::ReadListBegin()
 bool TEnhReader::EndOfList()
 {
     if (m_pos >= m_data.size())
-        throw EStreamFormatError(QStringLiteral("A list is not closed before the end of the data."));
+        throw EStreamFormatError(
+            QStringLiteral("A list is not closed before the end of the data."));
     return quint8(m_data[m_pos]) == EnhValue::ListEnd;
 }
 

@@ -19,8 +19,7 @@ class EStreamFormatError : public std::runtime_error
 public:
     explicit EStreamFormatError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    {}
     const QString &Message() const { return m_message; }
 
 private:
