@@ -50,9 +50,8 @@ const char *const SmallStream =
     "04000000 09000000 06024162 01 060158 00"  //     user chunk: "Ab", ("X")
     "03000000 04000000 41006200"               //     caption "Ab"
     "03000000 24000000"                        //   root caption, 36 bytes
-    "500072006f006a006500630074002700730020004b0065007900770"
-    "06f0072006400730"
-    "0";
+    "5000 7200 6f00 6a00 6500 6300 7400 2700 7300"  // "Project's"
+    "2000 4b00 6500 7900 7700 6f00 7200 6400 7300"; // " Keywords"
 
 TKeywordTree &SmallTree(TKeywordTree &tree)
 {
