@@ -2,8 +2,11 @@
 #include "util/u_utils.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,200 @@ TEST(Utils, EscapeText)
         EXPECT_EQ(EscapeText(text, true), QString::fromUtf8(c.script)) << c.text;
         EXPECT_EQ(EscapeText(text, false), QString::fromUtf8(c.html)) << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Utils, TrimBlanks)
+{
+    EXPECT_EQ(TrimBlanks(QStringLiteral(" \t\r\n a b \x01\n")), QStringLiteral("a b"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral("\u00a0x\u00a0")), QStringLiteral("\u00a0x\u00a0"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral(" \r\n ")), QString());
+}
+
+TEST(Utils, CollapseBlankLines)
+{
+    const struct
+    {
+        const char *text, *expected;
+    } cases[] = {
+        {"a\r\n\r\n\r\nb", "a\r\nb"},       {"a\r\n\r\nb\r\n\r\n", "a\r\nb\r\n"},
+        {"a\n\n\nb\n", "a\nb\n"},           {"\r\n\r\nstart", "\r\nstart"},
+        {"mixed\n\r\n\nend", "mixed\nend"}, {"cr\r\rstays", "cr\r\rstays"},
+        {"a\r\n \r\nb", "a\r\n \r\nb"},     {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CollapseBlankLines(QString::fromLatin1(c.text)), QString::fromLatin1(c.expected))
+            << c.text;
+}
+
+TEST(Utils, IsEmailAddress)
+{
+    const struct
+    {
+        const char *text;
+        bool expected;
+    } cases[] = {
+        {"mailto:ab@cd.ef", true},
+        {"  MailTo:ab@cd.ef\t", true},
+        {"mailto:a.b@cd.ef", false}, // a "." before the "@"
+        {"mailto:ab@.cdef", false},  // the "." right after the "@"
+        {"mailto:ab@c.ef", true},
+        {"mailto:a@c.e", false}, // 12 characters
+        {"mailto:a@c.ef", true},
+        {"mailto:abcdefgh", false},
+        {"mailto:ab@cdefgh", false},
+        {"ab@cd.efghijkl", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsEmailAddress(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
+TEST(Utils, IsURL)
+{
+    const int linkNode = urlNoWWW | urlNoFTP;
+    const struct
+    {
+        const char *text;
+        int flags;
+        bool expected;
+    } cases[] = {
+        {"http://a.b", 0, false}, // 10 characters
+        {"http://a.bc", 0, true},
+        {"http://abcd", 0, false}, // no "."
+        {"HTTP://Example.COM/x?y=1", linkNode, true},
+        {"https://a", 0, false},
+        {"https://a.b", 0, false}, // 11 characters
+        {"https://a.bc", 0, true},
+        {"https://a.bcd", linkNode, true},
+        {"news:ab", linkNode, true},
+        {"news:a", 0, false},
+        {"www.example", 0, true},
+        {"www.example", linkNode, false},
+        {"www.example", urlNoFTP, true},
+        {"ftp://a.bcd", 0, true},
+        {"ftp://a.bcd", urlNoFTP, false},
+        {"ftp://a.bcd", urlNoWWW, true},
+        {"mailto:ab@cd.ef", linkNode, true},
+        {"mailto:a.b@cd.ef", linkNode, false},
+        {" http://a.bc ", 0, true},
+        {"http://a b.cd", 0, false},     // blank inside
+        {"http://\u00e9x.cd", 0, false}, // not printable ASCII
+        {"http://ab.cd.", 0, false},
+        {"http://ab..cd", 0, false},
+        {"www.", 0, false},
+        {"example.com", 0, false},
+        {"", 0, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsURL(QString::fromUtf8(c.text), c.flags), c.expected)
+            << c.text << " flags " << c.flags;
+}
+
+TEST(Utils, ShellFolder)
+{
+    const QString documents = ShellFolder(sfDocuments);
+    EXPECT_FALSE(documents.isEmpty());
+    EXPECT_EQ(documents, AddBackslash(documents));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.path().toLocal8Bit());
+    EXPECT_EQ(ShellFolder(sfTemporary), AddBackslash(dir.path()));
+    qputenv("TMPDIR", previous);
+
+    EXPECT_TRUE(ShellFolder(0).isEmpty());
+    EXPECT_TRUE(ShellFolder(5).isEmpty());
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+TEST(Utils, ClearDirectoryKeepsSubfolders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    WriteFile(root.filePath(QStringLiteral("a.htm")), "a");
+    WriteFile(root.filePath(QStringLiteral(".hidden")), "h");
+    ASSERT_TRUE(root.mkdir(QStringLiteral("sub")));
+    WriteFile(root.filePath(QStringLiteral("sub/inner.htm")), "i");
+
+    ClearDirectory(AddBackslash(dir.path()));
+    EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("sub")});
+    EXPECT_TRUE(QFile::exists(root.filePath(QStringLiteral("sub/inner.htm"))));
+
+    ClearDirectory(root.filePath(QStringLiteral("missing"))); // nothing to do, no failure
+}
+
+TEST(Utils, DeleteDirectoryTree)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    const QString tree = root.filePath(QStringLiteral("tree with blanks"));
+    ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/deep/deeper")));
+    WriteFile(tree + QStringLiteral("/deep/deeper/f.txt"), "f");
+    WriteFile(tree + QStringLiteral("/top.txt"), "t");
+
+    // A link inside the tree is removed, the folder it points to is not touched.
+    const QString outside = root.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(root.mkdir(QStringLiteral("outside")));
+    WriteFile(outside + QStringLiteral("/keep.txt"), "k");
+    ASSERT_TRUE(QFile::link(outside, tree + QStringLiteral("/link")));
+
+    EXPECT_TRUE(DeleteDirectoryTree(AddBackslash(tree)));
+    EXPECT_FALSE(QFileInfo::exists(tree));
+    EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/keep.txt")));
+
+    EXPECT_FALSE(DeleteDirectoryTree(tree)); // gone already
+    EXPECT_FALSE(DeleteDirectoryTree(QString()));
+    EXPECT_FALSE(DeleteDirectoryTree(QStringLiteral("/")));
+}
+
+TEST(Utils, IsZipFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool expected;
+    } cases[] = {
+        {"archive.fvt", QByteArray("PK\x03\x04rest", 8), true},
+        {"two.fvt", QByteArray("PK"), true},
+        {"one.fvt", QByteArray("P"), false},
+        {"empty.fvt", QByteArray(), false},
+        {"xml.fvt", QByteArray("<?xml version=\"1.0\"?>"), false},
+        {"lower.fvt", QByteArray("pk\x03\x04"), false},
+    };
+    for (const auto &c : cases) {
+        const QString path = root.filePath(QString::fromLatin1(c.name));
+        WriteFile(path, c.bytes);
+        EXPECT_EQ(IsZipFile(path), c.expected) << c.name;
+    }
+
+    const QString missing = root.filePath(QStringLiteral("missing.fvt"));
+    try {
+        IsZipFile(missing);
+        FAIL() << "no error for a missing file";
+    } catch (const EInOutError &error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("missing.fvt")));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("No such file")))
+            << error.Message().toStdString();
+    }
+    EXPECT_THROW(IsZipFile(dir.path()), EInOutError); // a folder
 }
 
 } // namespace

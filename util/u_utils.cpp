@@ -3,6 +3,8 @@
 #include "util/u_base64.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QUuid>
 
 QString StreamToBase64(const QByteArray &stream)
@@ -104,4 +106,142 @@ QString EscapeForHtml(const QString &text)
 QString EscapeText(const QString &text, bool forScript)
 {
     return forScript ? EscapeForScript(text) : EscapeForHtml(text);
+}
+
+QString TrimBlanks(const QString &text)
+{
+    const auto isBlank = [](QChar c) { return c.unicode() <= ' '; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text[start]))
+        ++start;
+    while (end > start && isBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString ShellFolder(int kind)
+{
+    QString folder;
+    if (kind == sfDocuments)
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    else if (kind == sfTemporary)
+        folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+    return folder.isEmpty() ? folder : AddBackslash(folder);
+}
+
+void ClearDirectory(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(dir.filePath(name));
+}
+
+namespace {
+
+QString WithoutTrailingSeparator(const QString &path)
+{
+    QString result = path;
+    while (result.endsWith(QLatin1Char('/')) || result.endsWith(QDir::separator()))
+        result.chop(1);
+    return result;
+}
+
+} // namespace
+
+bool DeleteDirectoryTree(const QString &folder)
+{
+    // QDir("") is the current folder; a bare separator would be the root.
+    const QString path = WithoutTrailingSeparator(folder);
+    if (path.isEmpty())
+        return false;
+    QDir dir(path);
+    return dir.exists() && dir.removeRecursively();
+}
+
+bool IsZipFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Cannot open the file \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    char signature[2];
+    const qint64 read = file.read(signature, sizeof signature);
+    if (read < 0)
+        throw EInOutError(QStringLiteral("Cannot read the file \"%1\": %2")
+                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return read == 2 && signature[0] == 'P' && signature[1] == 'K';
+}
+
+QString CollapseBlankLines(const QString &text)
+{
+    // Programs write CR LF on Windows and LF elsewhere; a break of either kind
+    // right after another one only makes a blank line.
+    const auto breakLength = [&text](qsizetype i) -> qsizetype {
+        if (text[i] == QLatin1Char('\n'))
+            return 1;
+        if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            return 2;
+        return 0;
+    };
+    QString result;
+    result.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype length = breakLength(i);
+        if (length == 0) {
+            result += text[i++];
+            continue;
+        }
+        result += text.mid(i, length);
+        i += length;
+        while (i < text.size()) {
+            const qsizetype next = breakLength(i);
+            if (next == 0)
+                break;
+            i += next;
+        }
+    }
+    return result;
+}
+
+bool IsEmailAddress(const QString &text)
+{
+    const QString address = TrimBlanks(text);
+    const qsizetype at = address.indexOf(QLatin1Char('@'));
+    const qsizetype dot = address.indexOf(QLatin1Char('.'));
+    return address.size() >= 13 && StartsWith(address, QStringLiteral("mailto:"), true) &&
+           at >= 1 && dot >= 4 && dot >= at + 2;
+}
+
+bool IsURL(const QString &text, int flags)
+{
+    const QString address = TrimBlanks(text);
+    if (address.size() < 5 || address.endsWith(QLatin1Char('.')) ||
+        address.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : address) {
+        if (c.unicode() < 0x21 || c.unicode() > 0x7E)
+            return false;
+    }
+
+    const qsizetype length = address.size();
+    const qsizetype dot = address.indexOf(QLatin1Char('.'));
+    const auto startsWith = [&address](const char *prefix) {
+        return StartsWith(address, QLatin1String(prefix), true);
+    };
+    if (startsWith("www.") && !(flags & urlNoWWW))
+        return true;
+    if (startsWith("news:") && length >= 7)
+        return true;
+    // The schemes hold no ".", so these ask for a "." somewhere after the scheme.
+    if (startsWith("http://") && length >= 11 && dot >= 7)
+        return true;
+    if (startsWith("https://") && length >= 12 && dot >= 8)
+        return true;
+    if (startsWith("ftp://") && !(flags & urlNoFTP) && length >= 11 && dot >= 7)
+        return true;
+    return IsEmailAddress(address);
 }

@@ -4,6 +4,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <stdexcept>
+
+// A file that cannot be opened or read; the message names the file and the
+// system's reason and is shown to the user as it is.
+class EInOutError : public std::runtime_error
+{
+public:
+    explicit EInOutError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {}
+    const QString &Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
 // The whole stream as base64 text in the MIME line layout.
 QString StreamToBase64(const QByteArray &stream);
 // Replaces the stream's content with the bytes decoded from the text.
@@ -24,3 +40,43 @@ bool StartsWith(const QString &text, const QString &prefix, bool ignoreCase);
 // apostrophes and backslashes; every line break as \n) or for HTML text
 // (&quot; &lt; &gt; &amp;).
 QString EscapeText(const QString &text, bool forScript);
+
+// Leading and trailing blanks and control characters (everything up to U+0020)
+// removed.
+QString TrimBlanks(const QString &text);
+
+// The folder kinds the program asks for.
+inline constexpr int sfDocuments = 4;
+inline constexpr int sfTemporary = 19;
+
+// A system folder with a trailing separator: the user's documents folder
+// (sfDocuments) or the temporary-files folder (sfTemporary); empty for any
+// other kind or when the system names none.
+QString ShellFolder(int kind);
+
+// Deletes every file directly inside the folder; subfolders stay and failures
+// are ignored.
+void ClearDirectory(const QString &folder);
+
+// Deletes the folder with all its content (symbolic links are removed, never
+// followed); true on success. An empty path (the current folder) is refused.
+bool DeleteDirectoryTree(const QString &folder);
+
+// True when the file starts with the two bytes "PK". Throws EInOutError when
+// the file cannot be opened or read.
+bool IsZipFile(const QString &path);
+
+// Every run of consecutive line breaks (CR LF or LF) shrunk to its first line
+// break, so no blank line is left.
+QString CollapseBlankLines(const QString &text);
+
+// A "mailto:" address with "@" and a "." at least two places after it.
+bool IsEmailAddress(const QString &text);
+
+// Flags of IsURL: refuse "www." addresses, refuse "ftp://" addresses.
+inline constexpr int urlNoWWW = 1;
+inline constexpr int urlNoFTP = 2;
+
+// A printable address starting with "www.", "news:", "http://", "https://" or
+// "ftp://", or an e-mail address (IsEmailAddress).
+bool IsURL(const QString &text, int flags);

@@ -1,0 +1,134 @@
+// The program folder and the per-process working directory.
+#include "util/u_utils.h"
+#include "util/u_workdir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Points the system's temporary folder somewhere else for the life of the object.
+class TTempFolderOverride
+{
+public:
+    explicit TTempFolderOverride(const QString &folder) : m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", folder.toLocal8Bit());
+    }
+    ~TTempFolderOverride() { qputenv("TMPDIR", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
+
+struct TReported
+{
+    int count = 0;
+    QString text, caption;
+};
+
+TErrorReporter Recorder(TReported &reported)
+{
+    return [&reported](const QString &text, const QString &caption) {
+        ++reported.count;
+        reported.text = text;
+        reported.caption = caption;
+    };
+}
+
+bool IsGUIDFolderIn(const QString &folder, const QString &parent)
+{
+    static const QRegularExpression guid(QStringLiteral("^\\{[0-9A-F-]{36}\\}/$"));
+    return folder.startsWith(AddBackslash(parent)) &&
+           guid.match(folder.mid(AddBackslash(parent).size())).hasMatch();
+}
+
+// A path below a plain file: no folder can ever be created there.
+QString Unusable(const QTemporaryDir &dir)
+{
+    const QString file = dir.filePath(QStringLiteral("file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    return file + QStringLiteral("/below");
+}
+
+TEST(WorkingDirectory, PrivateFolderInTempForTheLifeOfTheScope)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    TTempFolderOverride override(temp.path());
+    TReported reported;
+    QString folder;
+    {
+        TWorkingDirectoryScope scope(Recorder(reported));
+        folder = WorkingDirectory();
+        EXPECT_TRUE(IsGUIDFolderIn(folder, temp.path())) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0) << "others may enter it";
+        EXPECT_EQ(ProgramFolder(), AddBackslash(QCoreApplication::applicationDirPath()));
+
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("sub")));
+        QFile file(folder + QStringLiteral("sub/default.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(reported.count, 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(WorkingDirectory().isEmpty());
+    EXPECT_TRUE(ProgramFolder().isEmpty());
+}
+
+TEST(WorkingDirectory, EachScopeGetsItsOwnFolder)
+{
+    QString first;
+    {
+        TWorkingDirectoryScope scope({});
+        first = WorkingDirectory();
+    }
+    TWorkingDirectoryScope scope({});
+    EXPECT_FALSE(WorkingDirectory().isEmpty());
+    EXPECT_NE(WorkingDirectory(), first);
+}
+
+TEST(WorkingDirectory, FallsBackToAFolderBesideTheProgram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TTempFolderOverride override(Unusable(dir));
+    const QString program = dir.filePath(QStringLiteral("program folder"));
+    const QString shared = AddBackslash(program) + QStringLiteral("Temp");
+    TReported reported;
+    QString folder;
+    {
+        TWorkingDirectoryScope scope(Recorder(reported), program);
+        EXPECT_EQ(ProgramFolder(), AddBackslash(program));
+        folder = WorkingDirectory();
+        EXPECT_TRUE(IsGUIDFolderIn(folder, shared)) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+    EXPECT_EQ(reported.count, 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo(shared).isDir()) << "the shared folder stays for other instances";
+}
+
+TEST(WorkingDirectory, TellsTheUserWhenNoFolderCanBeCreated)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TTempFolderOverride override(Unusable(dir));
+    TReported reported;
+    {
+        TWorkingDirectoryScope scope(Recorder(reported), Unusable(dir));
+        EXPECT_TRUE(WorkingDirectory().isEmpty());
+    }
+    EXPECT_EQ(reported.count, 1);
+    EXPECT_EQ(reported.text, QStringLiteral("Folivant hasn't been able to create the required "
+                                            "temporary directories on your system."));
+    EXPECT_EQ(reported.caption, QStringLiteral("Initialization error"));
+}
+
+} // namespace
