@@ -40,6 +40,14 @@ QChar AsciiUpper(QChar c)
 
 } // namespace
 
+QString AsciiUpperCase(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        c = AsciiUpper(c);
+    return result;
+}
+
 bool StartsWith(const QString &text, const QString &prefix, bool ignoreCase)
 {
     if (text.size() < prefix.size())

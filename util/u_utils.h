@@ -32,6 +32,10 @@ QString NewGUIDText();
 // separator.
 QString AddBackslash(const QString &path);
 
+// The text with its ASCII letters upper-cased; other letters keep their case.
+// Identifiers (IDs, topic IDs, variable names) are compared in this form.
+QString AsciiUpperCase(const QString &text);
+
 // False when the text is shorter than the prefix; otherwise compares the first
 // characters exactly or after upper-casing ASCII letters.
 bool StartsWith(const QString &text, const QString &prefix, bool ignoreCase);

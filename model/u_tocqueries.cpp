@@ -1,0 +1,137 @@
+#include "model/u_tocqueries.h"
+
+#include "model/u_nodes.h"
+#include "model/u_toctree.h"
+#include "util/u_utils.h"
+
+namespace {
+
+constexpr int MaxTopicIDLength = 30;
+
+TTopicNode *TopicOf(const TTocRow *row)
+{
+    return row ? dynamic_cast<TTopicNode *>(row->Node()) : nullptr;
+}
+
+bool IsAsciiLetterOrDigit(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+QString Filtered(const QString &text, bool (*keep)(QChar))
+{
+    QString result;
+    for (QChar c : text)
+        if (keep(c))
+            result += c;
+    return result;
+}
+
+} // namespace
+
+TTopicNode *TTocQueries::FindTopic(TTocRow *start,
+                                   const std::function<bool(const TTopicNode &)> &matches) const
+{
+    return TopicOf(m_tree->IterateSubtree(start, [&](TTocRow &row) {
+        const TTopicNode *topic = TopicOf(&row);
+        return topic && matches(*topic);
+    }));
+}
+
+TBaseNode *TTocQueries::FindNodeByID(const QString &id, TTocRow *start) const
+{
+    const QString wanted = AsciiUpperCase(id);
+    const TTocRow *row = m_tree->IterateSubtree(start, [&](TTocRow &row) {
+        return row.Node() && AsciiUpperCase(row.Node()->ID()) == wanted;
+    });
+    return row ? row->Node() : nullptr;
+}
+
+TTopicNode *TTocQueries::FirstTopic(TTocRow *start) const
+{
+    return FindTopic(start, [](const TTopicNode &) { return true; });
+}
+
+TTopicNode *TTocQueries::LastTopic(TTocRow *start) const
+{
+    TTopicNode *last = nullptr;
+    m_tree->IterateSubtree(start, [&](TTocRow &row) {
+        if (TTopicNode *topic = TopicOf(&row))
+            last = topic;
+        return false;
+    });
+    return last;
+}
+
+TTopicNode *TTocQueries::AdjacentTopic(const TTocRow *row, bool forward, bool sameLevel) const
+{
+    for (const TTocRow *from = row; from;) {
+        const TTocRow *candidate = forward ? (sameLevel ? from->NextSibling() : from->Next())
+                                           : (sameLevel ? from->PrevSibling() : from->Previous());
+        if (!candidate || candidate == row)
+            return nullptr;
+        if (TTopicNode *topic = TopicOf(candidate))
+            return topic;
+        from = candidate;
+    }
+    return nullptr;
+}
+
+TTopicNode *TTocQueries::ParentTopic(const TTocRow *row) const
+{
+    return row ? TopicOf(row->Parent()) : nullptr;
+}
+
+bool TTocQueries::HasChildlessEmptyTopic(TTocRow *start) const
+{
+    return m_tree->IterateSubtree(start, [](TTocRow &row) {
+        const TTopicNode *topic = TopicOf(&row);
+        return topic && !topic->TopicWithText() && row.ChildCount() == 0;
+    }) != nullptr;
+}
+
+bool TTocQueries::IsTopicIDFree(const QString &topicID, TTocRow *start) const
+{
+    const QString wanted = AsciiUpperCase(topicID);
+    return !FindTopic(
+        start, [&](const TTopicNode &topic) { return AsciiUpperCase(topic.TopicID()) == wanted; });
+}
+
+bool TTocQueries::IsContextNbFree(const QString &contextNb, TTocRow *start) const
+{
+    const QString wanted = AsciiUpperCase(contextNb);
+    return !FindTopic(start, [&](const TTopicNode &topic) {
+        return AsciiUpperCase(topic.ContextNb()) == wanted;
+    });
+}
+
+QString TTocQueries::UniqueTopicID(const QString &wanted) const
+{
+    const QString base = Filtered(wanted, IsAsciiLetterOrDigit).left(MaxTopicIDLength);
+    QString candidate = base;
+    for (int n = 2; !IsTopicIDFree(candidate); ++n) {
+        const QString suffix = QString::number(n);
+        candidate = base.left(MaxTopicIDLength - suffix.size()) + suffix;
+    }
+    return candidate;
+}
+
+QString TTocQueries::UniqueContextNb(const QString &wanted) const
+{
+    QString digits =
+        Filtered(wanted, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (digits.isEmpty())
+        digits = QStringLiteral("0");
+    bool ok = false;
+    // Counting goes on in 64 bits, so the highest 32-bit number is followed
+    // by the next one rather than a negative one.
+    qint64 n = digits.toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(digits));
+    QString candidate = digits;
+    while (!IsContextNbFree(candidate))
+        candidate = QString::number(++n);
+    return candidate;
+}

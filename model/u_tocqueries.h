@@ -1,0 +1,67 @@
+// The questions the project asks of its table of contents: finding nodes,
+// stepping from topic to topic, and handing out free topic IDs and context
+// numbers.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class TBaseNode;
+class TTocRow;
+class TTocTree;
+class TTopicNode;
+
+// A text that should hold a number does not; the message names the text.
+class EConvertError : public std::runtime_error
+{
+public:
+    explicit EConvertError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {}
+    const QString &Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Queries over a tree. Start is the row whose subtree is searched (the row
+// itself included), or none for the whole tree; every walk goes in TOC order
+// and the topic queries pass over every node that is not a topic.
+class TTocQueries
+{
+public:
+    explicit TTocQueries(TTocTree &tree) : m_tree(&tree) {}
+
+    TTocTree &Tree() const { return *m_tree; }
+
+    // The first node whose ID equals ID without regard to ASCII case.
+    TBaseNode *FindNodeByID(const QString &id, TTocRow *start = nullptr) const;
+    TTopicNode *FirstTopic(TTocRow *start = nullptr) const;
+    TTopicNode *LastTopic(TTocRow *start = nullptr) const;
+    // The nearest topic after (Forward) or before Row: among its siblings
+    // with SameLevel, otherwise in TOC order.
+    TTopicNode *AdjacentTopic(const TTocRow *row, bool forward, bool sameLevel) const;
+    // The node of Row's parent when that is a topic.
+    TTopicNode *ParentTopic(const TTocRow *row) const;
+    // True when an empty topic (one without a page of its own) has no children.
+    bool HasChildlessEmptyTopic(TTocRow *start = nullptr) const;
+    // Topic IDs and context numbers are compared after ASCII upper-casing.
+    bool IsTopicIDFree(const QString &topicID, TTocRow *start = nullptr) const;
+    bool IsContextNbFree(const QString &contextNb, TTocRow *start = nullptr) const;
+    // A topic ID free in the whole tree: Wanted's ASCII letters and digits,
+    // at most 30 of them, followed by 2, 3, ... while that is taken.
+    QString UniqueTopicID(const QString &wanted) const;
+    // A context number free in the whole tree: Wanted's digits, counted up
+    // while taken. Fails with EConvertError when the digits exceed a signed
+    // 32-bit number.
+    QString UniqueContextNb(const QString &wanted) const;
+
+private:
+    // The first topic of Start's subtree that Matches accepts.
+    TTopicNode *FindTopic(TTocRow *start,
+                          const std::function<bool(const TTopicNode &)> &matches) const;
+
+    TTocTree *m_tree;
+};
