@@ -1,0 +1,294 @@
+#include "model/u_archive.h"
+
+#include "util/u_utils.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The Unix file-type bits of a member's external attributes (upper 16 bits).
+constexpr zip_uint32_t UnixTypeMask = 0170000;
+constexpr zip_uint32_t UnixSymlink = 0120000;
+
+constexpr qint64 CopyBufferSize = 64 * 1024;
+
+struct TZipErrorGuard
+{
+    zip_error_t error;
+    TZipErrorGuard() { zip_error_init(&error); }
+    ~TZipErrorGuard() { zip_error_fini(&error); }
+    QString Text() { return QString::fromUtf8(zip_error_strerror(&error)); }
+};
+
+zip_source_t *FileSource(const QString &path, zip_error_t *error)
+{
+#ifdef Q_OS_WIN
+    return zip_source_win32w_create(reinterpret_cast<const wchar_t *>(path.utf16()), 0, -1, error);
+#else
+    return zip_source_file_create(QFile::encodeName(path).constData(), 0, -1, error);
+#endif
+}
+
+// Opens the archive at Path; on failure Reason says why and none is returned.
+zip_t *OpenZip(const QString &path, int flags, QString &reason)
+{
+    TZipErrorGuard guard;
+    zip_source_t *source = FileSource(path, &guard.error);
+    zip_t *archive = source ? zip_open_from_source(source, flags, &guard.error) : nullptr;
+    if (!archive) {
+        if (source)
+            zip_source_free(source);
+        reason = guard.Text();
+    }
+    return archive;
+}
+
+struct TZipDiscard
+{
+    void operator()(zip_t *archive) const { zip_discard(archive); }
+};
+using TZipHandle = std::unique_ptr<zip_t, TZipDiscard>;
+
+QString ZipText(zip_t *archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
+
+// The files below Folder, as sorted relative paths with "/" separators.
+QStringList FilesBelow(const QString &folder)
+{
+    QStringList files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << root.relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Makes sure the data of Path have reached the disk before it replaces
+// another file, so a crash cannot leave an empty project file behind.
+void FlushToDisk(const QString &path)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+// Moves Source over Target in one step: Target is never missing in between.
+void ReplaceFile(const QString &source, const QString &target)
+{
+#ifdef Q_OS_WIN
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(source).utf16()),
+                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw EArchiveError(QStringLiteral("Cannot replace \"%1\" by the new archive (system error "
+                                           "%2).")
+                                .arg(QDir::toNativeSeparators(target))
+                                .arg(GetLastError()));
+#else
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        throw EArchiveError(QStringLiteral("Cannot replace \"%1\" by the new archive: %2.")
+                                .arg(QDir::toNativeSeparators(target),
+                                     QString::fromLocal8Bit(std::strerror(errno))));
+#endif
+}
+
+// Writes one member to Target; an empty result means success.
+QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target)
+{
+    zip_file_t *member = zip_fopen_index(archive, index, 0);
+    if (!member)
+        return ZipText(archive);
+    QFile out(target);
+    QString problem;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        problem = out.errorString();
+    } else {
+        QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+        for (;;) {
+            const zip_int64_t count = zip_fread(member, buffer.data(), zip_uint64_t(buffer.size()));
+            if (count < 0) {
+                problem = QString::fromUtf8(zip_file_strerror(member));
+                break;
+            }
+            if (count == 0)
+                break;
+            if (out.write(buffer.constData(), count) != count) {
+                problem = out.errorString();
+                break;
+            }
+        }
+        out.close();
+    }
+    zip_fclose(member);
+    if (!problem.isEmpty())
+        QFile::remove(target);
+    return problem;
+}
+
+bool IsLink(zip_t *archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    return zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
+           system == ZIP_OPSYS_UNIX && ((attributes >> 16) & UnixTypeMask) == UnixSymlink;
+}
+
+} // namespace
+
+QString ProjectArchiveComment()
+{
+    return QStringLiteral("Folivant Project File (https://folivant.orvane.example)");
+}
+
+void ZipDirectory(const QString &folder, const QString &path, const QString &comment)
+{
+    if (!QFileInfo(folder).isDir())
+        throw EArchiveError(QStringLiteral("The folder \"%1\" to pack does not exist.")
+                                .arg(QDir::toNativeSeparators(folder)));
+    const QStringList files = FilesBelow(folder);
+    if (files.isEmpty())
+        throw EArchiveError(QStringLiteral("The folder \"%1\" holds no file to pack.")
+                                .arg(QDir::toNativeSeparators(folder)));
+
+    QString reason;
+    TZipHandle archive(OpenZip(path, ZIP_CREATE | ZIP_EXCL, reason));
+    const auto fail = [&](const QString &why) {
+        archive.reset();
+        QFile::remove(path);
+        throw EArchiveError(QStringLiteral("Cannot write the archive \"%1\": %2")
+                                .arg(QDir::toNativeSeparators(path), why));
+    };
+    if (!archive)
+        fail(reason);
+
+    const QDir root(folder);
+    for (const QString &file : files) {
+        TZipErrorGuard guard;
+        zip_source_t *source = FileSource(root.filePath(file), &guard.error);
+        if (!source)
+            fail(QStringLiteral("%1 (%2)").arg(guard.Text(), file));
+        if (zip_file_add(archive.get(), file.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            fail(QStringLiteral("%1 (%2)").arg(ZipText(archive.get()), file));
+        }
+    }
+    const QByteArray commentBytes = comment.toUtf8();
+    if (zip_set_archive_comment(archive.get(), commentBytes.constData(),
+                                zip_uint16_t(commentBytes.size())) < 0)
+        fail(ZipText(archive.get()));
+    // Closing writes the archive; only then are the files read.
+    if (zip_close(archive.get()) < 0)
+        fail(ZipText(archive.get()));
+    archive.release();
+}
+
+void ReplaceWithArchive(const QString &folder, const QString &target, const QString &comment)
+{
+    const QString temporary =
+        AddBackslash(QFileInfo(target).absolutePath()) + NewGUIDText() + QStringLiteral(".zip");
+    try {
+        ZipDirectory(folder, temporary, comment);
+        FlushToDisk(temporary);
+        ReplaceFile(temporary, target);
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+}
+
+bool IsSafeMemberName(const QString &name)
+{
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char(':')) ||
+        path.contains(QChar(0)))
+        return false;
+    for (const QString &segment : path.split(QLatin1Char('/'))) {
+        // Windows drops trailing dots and blanks, so ". ." and "..." may mean "..".
+        const bool dotsOnly = std::all_of(segment.begin(), segment.end(), [](QChar c) {
+            return c == QLatin1Char('.') || c == QLatin1Char(' ');
+        });
+        if (dotsOnly && segment.count(QLatin1Char('.')) >= 2)
+            return false;
+    }
+    return true;
+}
+
+QStringList ExtractArchive(const QString &path, const QString &folder)
+{
+    QString reason;
+    TZipHandle archive(OpenZip(path, ZIP_RDONLY, reason));
+    if (!archive)
+        throw EArchiveError(QStringLiteral("\"%1\" is not a readable zip archive: %2")
+                                .arg(QDir::toNativeSeparators(path), reason));
+
+    const QString rootPath = QDir::cleanPath(QDir(folder).absolutePath());
+    QStringList problems;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const zip_uint64_t index = zip_uint64_t(i);
+        const char *rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (!rawName) {
+            problems << QStringLiteral("Member %1 has no readable name: %2")
+                            .arg(i)
+                            .arg(ZipText(archive.get()));
+            continue;
+        }
+        const QString name = QString::fromUtf8(rawName);
+        QString relative = name;
+        relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString target = QDir::cleanPath(rootPath + QLatin1Char('/') + relative);
+        if (!IsSafeMemberName(name) || !target.startsWith(rootPath + QLatin1Char('/'))) {
+            problems << QStringLiteral("The member \"%1\" was refused: its path leads out of the "
+                                       "working directory.")
+                            .arg(name);
+            continue;
+        }
+        if (IsLink(archive.get(), index)) {
+            problems << QStringLiteral("The member \"%1\" was refused: it is a link.").arg(name);
+            continue;
+        }
+        const bool isFolder = relative.endsWith(QLatin1Char('/'));
+        const QString folderToMake = isFolder ? target : QFileInfo(target).path();
+        if (!QDir().mkpath(folderToMake)) {
+            problems << QStringLiteral("The member \"%1\" could not be extracted: cannot create "
+                                       "the folder \"%2\".")
+                            .arg(name, QDir::toNativeSeparators(folderToMake));
+            continue;
+        }
+        if (isFolder)
+            continue;
+        const QString problem = ExtractMember(archive.get(), index, target);
+        if (!problem.isEmpty())
+            problems << QStringLiteral("The member \"%1\" could not be extracted: %2")
+                            .arg(name, problem);
+    }
+    return problems;
+}

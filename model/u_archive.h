@@ -1,0 +1,45 @@
+// The zip archive of a project file: a folder packed into an archive and an
+// archive unpacked into a folder, on libzip.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// The archive could not be read or written. The message names the file and
+// the reason and is shown to the user as it is.
+class EArchiveError : public std::runtime_error
+{
+public:
+    explicit EArchiveError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {}
+    const QString &Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The comment every project archive carries.
+QString ProjectArchiveComment();
+
+// Writes a new archive at Path holding every file below Folder (sub-folders
+// included) under its path relative to Folder, deflated. An existing file at
+// Path is replaced. On failure nothing is left at Path.
+void ZipDirectory(const QString &folder, const QString &path, const QString &comment);
+
+// Writes the archive of Folder to a temporary file beside Target, then moves
+// it over Target in one step, so Target is either the old file or the new
+// archive whatever happens. On failure the temporary file is removed.
+void ReplaceWithArchive(const QString &folder, const QString &target, const QString &comment);
+
+// True when an archive member of this name may be written below a folder: a
+// relative path without ".." segments, drive letters or stream names.
+bool IsSafeMemberName(const QString &name);
+
+// Unpacks every member of the archive at Path into Folder, creating
+// sub-folders. A member whose path would leave Folder, a link, or a member
+// that cannot be read is left out; the result lists one message per member
+// left out. Raises EArchiveError when the file is not a readable archive.
+QStringList ExtractArchive(const QString &path, const QString &folder);

@@ -1,0 +1,248 @@
+// The project archive: packing a folder, unpacking safely, replacing the
+// project file in one step.
+#include "model/u_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray RandomBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(QRandomGenerator::global()->generate());
+    return bytes;
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+struct TCraftedMember
+{
+    const char *name;
+    QByteArray bytes;
+    zip_int32_t method = ZIP_CM_DEFLATE;
+    bool link = false;
+};
+
+// An archive built member by member, names taken as they are.
+void CraftArchive(const QString &path, const std::vector<TCraftedMember> &members)
+{
+    int error = 0;
+    zip_t *archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const TCraftedMember &m : members) {
+        zip_source_t *source = zip_source_buffer(archive, m.bytes.constData(), m.bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, m.name, source, 0);
+        ASSERT_GE(index, 0) << m.name;
+        zip_set_file_compression(archive, zip_uint64_t(index), m.method, 0);
+        if (m.link)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             (0120777u) << 16);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+#ifndef Q_OS_WIN
+// Files the process writes may not grow beyond Bytes while it exists, as on
+// a full disk; the error comes back as a failed write.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+private:
+    rlimit m_saved{};
+};
+#endif
+
+} // namespace
+
+TEST(Archive, RoundTripsFilesAndSubfoldersWithTheComment)
+{
+    QTemporaryDir work, out, target;
+    const QByteArray random = RandomBytes(100000);
+    WriteFile(work.filePath("default.xml"), "<RootElement/>");
+    WriteFile(work.filePath("{A}.content"), random);
+    WriteFile(work.filePath("empty.content"), {});
+    WriteFile(work.filePath("sub/deeper/Grüße.txt"), "nested");
+    const QString archive = target.filePath("Help.fvt");
+    ZipDirectory(work.path(), archive, ProjectArchiveComment());
+
+    EXPECT_TRUE(ReadFile(archive).startsWith("PK"));
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    ASSERT_NE(zip, nullptr);
+    int length = 0;
+    EXPECT_EQ(QString::fromUtf8(zip_get_archive_comment(zip, &length, 0)),
+              "Folivant Project File (https://folivant.orvane.example)");
+    EXPECT_EQ(zip_get_num_entries(zip, 0), 4);
+    zip_discard(zip);
+
+    EXPECT_EQ(ExtractArchive(archive, out.path()), QStringList());
+    EXPECT_EQ(ReadFile(out.filePath("default.xml")), "<RootElement/>");
+    EXPECT_EQ(ReadFile(out.filePath("{A}.content")), random);
+    EXPECT_TRUE(QFileInfo::exists(out.filePath("empty.content")));
+    EXPECT_EQ(ReadFile(out.filePath("sub/deeper/Grüße.txt")), "nested");
+}
+
+TEST(Archive, RefusesMembersThatLeaveTheFolderAndExtractsTheRest)
+{
+    QTemporaryDir base;
+    const QString folder = base.filePath("work");
+    QDir().mkpath(folder);
+    const QString archive = base.filePath("crafted.fvt");
+    CraftArchive(archive, {
+                              {"../escaped.txt", "x"},
+                              {"sub/../../escaped2.txt", "x"},
+                              {"/tmp/absolute.txt", "x"},
+                              {"..\\escaped3.txt", "x"},
+                              {"C:/drive.txt", "x"},
+                              {"link", "/etc/passwd", ZIP_CM_STORE, true},
+                              {"stored.content", "plain bytes", ZIP_CM_STORE},
+                              {"deflated.content", QByteArray(5000, 'd'), ZIP_CM_DEFLATE},
+                              {"folder/", {}},
+                              {"a..b.content", "dots inside a name are harmless"},
+                          });
+    const QStringList problems = ExtractArchive(archive, folder);
+    EXPECT_EQ(problems.size(), 6) << problems.join('\n').toStdString();
+    for (const char *name : {"../escaped.txt", "/tmp/absolute.txt", "link", "C:/drive.txt"})
+        EXPECT_TRUE(problems.filter(QString("\"%1\" was refused").arg(name)).size() == 1) << name;
+    EXPECT_EQ(Entries(base.path()), QStringList({"crafted.fvt", "work"}));
+    EXPECT_FALSE(QFileInfo::exists("/tmp/absolute.txt"));
+    EXPECT_EQ(ReadFile(folder + "/stored.content"), "plain bytes");
+    EXPECT_EQ(ReadFile(folder + "/deflated.content"), QByteArray(5000, 'd'));
+    EXPECT_EQ(ReadFile(folder + "/a..b.content"), "dots inside a name are harmless");
+    EXPECT_FALSE(QFileInfo(folder + "/link").exists());
+    EXPECT_TRUE(QFileInfo(folder + "/folder").isDir());
+}
+
+TEST(Archive, RefusesFilesThatAreNoArchive)
+{
+    QTemporaryDir base;
+    const QByteArray valid = [&] {
+        WriteFile(base.filePath("work/default.xml"), RandomBytes(3000));
+        ZipDirectory(base.filePath("work"), base.filePath("valid.zip"), ProjectArchiveComment());
+        return ReadFile(base.filePath("valid.zip"));
+    }();
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", "PK but no archive"},
+        {"truncated", valid.left(valid.size() / 2)},
+        {"without its end record", valid.left(valid.size() - 22 - 10)},
+    };
+    for (const auto &c : cases) {
+        const QString path = base.filePath(c.name);
+        WriteFile(path, c.bytes);
+        EXPECT_THROW(ExtractArchive(path, base.filePath("out")), EArchiveError) << c.name;
+    }
+    EXPECT_THROW(ExtractArchive(base.filePath("missing"), base.filePath("out")), EArchiveError);
+}
+
+TEST(Archive, ReportsDamagedMembersAndGoesOn)
+{
+    QTemporaryDir base;
+    WriteFile(base.filePath("work/a.content"), QByteArray(4000, 'a'));
+    WriteFile(base.filePath("work/b.content"), QByteArray(4000, 'b'));
+    ZipDirectory(base.filePath("work"), base.filePath("p.fvt"), ProjectArchiveComment());
+    // Break the compressed data of the first member (its local header is 30
+    // bytes plus the name).
+    QByteArray bytes = ReadFile(base.filePath("p.fvt"));
+    bytes[30 + 9 + 2] = char(bytes[30 + 9 + 2] ^ 0x55);
+    WriteFile(base.filePath("p.fvt"), bytes);
+
+    const QStringList problems = ExtractArchive(base.filePath("p.fvt"), base.filePath("out"));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].startsWith("The member \"a.content\" could not be extracted"));
+    EXPECT_FALSE(QFileInfo::exists(base.filePath("out/a.content")));
+    EXPECT_EQ(ReadFile(base.filePath("out/b.content")), QByteArray(4000, 'b'));
+}
+
+TEST(Archive, MemberNames)
+{
+    for (const char *name : {"default.xml", "{A}.content", "sub/x.content", "a..b", "./x"})
+        EXPECT_TRUE(IsSafeMemberName(name)) << name;
+    for (const char *name :
+         {"", "/x", "\\x", "..", "../x", "a/../../x", "a\\..\\x", "C:x", "...", ". .", "x:stream"})
+        EXPECT_FALSE(IsSafeMemberName(name)) << name;
+}
+
+TEST(Archive, ReplacesTheTargetInOneStep)
+{
+    QTemporaryDir base;
+    const QString target = base.filePath("Help.fvt");
+    WriteFile(target, "old project");
+    WriteFile(base.filePath("work/default.xml"), "new");
+    ReplaceWithArchive(base.filePath("work"), target, ProjectArchiveComment());
+    EXPECT_EQ(Entries(base.path()), QStringList({"Help.fvt", "work"}));
+    EXPECT_EQ(ExtractArchive(target, base.filePath("out")), QStringList());
+    EXPECT_EQ(ReadFile(base.filePath("out/default.xml")), "new");
+}
+
+TEST(Archive, FailedReplaceKeepsTheOldFileAndLeavesNothingBehind)
+{
+    QTemporaryDir base;
+    const QString target = base.filePath("Help.fvt");
+    WriteFile(target, "old project");
+    for (int i = 0; i < 4; ++i)
+        WriteFile(base.filePath(QString("work/%1.content").arg(i)), RandomBytes(30000));
+
+    EXPECT_THROW(ReplaceWithArchive(base.filePath("missing"), target, ProjectArchiveComment()),
+                 EArchiveError);
+#ifndef Q_OS_WIN
+    {
+        const TFileSizeLimit diskNearlyFull(64 * 1024);
+        EXPECT_THROW(ReplaceWithArchive(base.filePath("work"), target, ProjectArchiveComment()),
+                     EArchiveError);
+    }
+#endif
+    // A folder in the way of the final rename.
+    const QString blocked = base.filePath("Blocked.fvt");
+    WriteFile(blocked + "/inside", "x");
+    EXPECT_THROW(ReplaceWithArchive(base.filePath("work"), blocked, ProjectArchiveComment()),
+                 EArchiveError);
+
+    EXPECT_EQ(ReadFile(target), "old project");
+    EXPECT_EQ(Entries(base.path()), QStringList({"Blocked.fvt", "Help.fvt", "work"}));
+}
