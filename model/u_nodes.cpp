@@ -1,6 +1,7 @@
 #include "model/u_nodes.h"
 
 #include "model/u_htmlproperties.h"
+#include "model/u_keyword.h"
 #include "model/u_tocqueries.h"
 #include "model/u_toctree.h"
 #include "model/u_variables.h"
@@ -188,6 +189,7 @@ void TProjectNode::InitNode()
         SetCaption(QStringLiteral("Title of this help project"));
     m_copyright = QStringLiteral("Copyright © <Year>, <Your company/name>");
     m_htmlProperties = std::make_unique<THTMLProperties>(this);
+    m_keywordIndex = std::make_unique<TKeywordIndex>();
     m_variables = std::make_unique<TFVTVariables>(this);
 }
 
@@ -198,6 +200,7 @@ void TProjectNode::LoadFromXML(const pugi::xml_document &doc, pugi::xml_node ele
     m_htmlProperties->Clear();
     m_htmlProperties->LoadFromXML(doc,
                                   FindChildElement(element, QStringLiteral("THTMLProperties")));
+    m_keywordIndex->LoadFromXML(doc, FindChildElement(element, QStringLiteral("TKeywordIndex")));
     m_variables->Reset();
     m_variables->LoadFromXML(doc, FindChildElement(element, QStringLiteral("TFVTVariables")));
 }
@@ -207,6 +210,7 @@ pugi::xml_node TProjectNode::SaveToXML(pugi::xml_document &doc, pugi::xml_node p
 {
     pugi::xml_node element = TBaseNode::SaveToXML(doc, parentElement, format);
     m_htmlProperties->SaveToXML(doc, element, format);
+    m_keywordIndex->SaveToXML(doc, element, format);
     m_variables->SaveToXML(doc, element, format);
     return element;
 }

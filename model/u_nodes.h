@@ -13,6 +13,7 @@
 class TBaseNode;
 class TFVTVariables;
 class THTMLProperties;
+class TKeywordIndex;
 class TTocQueries;
 class TTocRow;
 class TTocTree;
@@ -111,7 +112,7 @@ private:
 };
 
 // The project itself: the one top-level row of the tree. It owns the page
-// properties and the variables.
+// properties, the keyword index and the variables.
 class TProjectNode : public TBaseNode
 {
 public:
@@ -123,7 +124,8 @@ public:
     void InitNode() override;
     void LoadFromXML(const pugi::xml_document &doc, pugi::xml_node element, TTocRow &row,
                      TTocTree &tree, const QString &contentDir) override;
-    // The node's element followed by its page properties and variables.
+    // The node's element followed by its page properties, keyword index and
+    // variables.
     pugi::xml_node SaveToXML(pugi::xml_document &doc, pugi::xml_node parentElement,
                              TPropFormat format) const override;
 
@@ -136,6 +138,7 @@ public:
 
     // Created by InitNode; none on a bare instance.
     THTMLProperties *HTMLProperties() const { return m_htmlProperties.get(); }
+    TKeywordIndex *KeywordIndex() const { return m_keywordIndex.get(); }
     TFVTVariables *Variables() const { return m_variables.get(); }
 
 protected:
@@ -146,6 +149,7 @@ private:
     QString m_copyright;
     QString m_defaultTopicID;
     std::unique_ptr<THTMLProperties> m_htmlProperties;
+    std::unique_ptr<TKeywordIndex> m_keywordIndex;
     std::unique_ptr<TFVTVariables> m_variables;
 };
 
