@@ -2,98 +2,11 @@
 // project file in one step.
 #include "model/u_archive.h"
 
+#include "file_helpers.h"
+
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-
-#include <zip.h>
-
-#ifndef Q_OS_WIN
-#include <csignal>
-#include <sys/resource.h>
-#endif
-
-namespace {
-
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray RandomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char &b : bytes)
-        b = char(QRandomGenerator::global()->generate());
-    return bytes;
-}
-
-QStringList Entries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-}
-
-struct TCraftedMember
-{
-    const char *name;
-    QByteArray bytes;
-    zip_int32_t method = ZIP_CM_DEFLATE;
-    bool link = false;
-};
-
-// An archive built member by member, names taken as they are.
-void CraftArchive(const QString &path, const std::vector<TCraftedMember> &members)
-{
-    int error = 0;
-    zip_t *archive =
-        zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const TCraftedMember &m : members) {
-        zip_source_t *source = zip_source_buffer(archive, m.bytes.constData(), m.bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, m.name, source, 0);
-        ASSERT_GE(index, 0) << m.name;
-        zip_set_file_compression(archive, zip_uint64_t(index), m.method, 0);
-        if (m.link)
-            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             (0120777u) << 16);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
-}
-
-#ifndef Q_OS_WIN
-// Files the process writes may not grow beyond Bytes while it exists, as on
-// a full disk; the error comes back as a failed write.
-class TFileSizeLimit
-{
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
-#endif
-
-} // namespace
 
 TEST(Archive, RoundTripsFilesAndSubfoldersWithTheComment)
 {

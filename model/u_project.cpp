@@ -1,0 +1,313 @@
+#include "model/u_project.h"
+
+#include "model/u_archive.h"
+#include "model/u_keyword.h"
+#include "model/u_toctree.h"
+#include "util/u_utils.h"
+#include "util/u_workdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const char *const DocumentName = "default.xml";
+
+QString Native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Every error of the program carries its message as UTF-8 in what().
+QString Reason(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// The file of this name directly inside Folder, found without regard to
+// case, as on the system the archives come from; empty when there is none.
+QString FindFile(const QString &folder, const QString &name)
+{
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &file : files)
+        if (file.compare(name, Qt::CaseInsensitive) == 0)
+            return QDir(folder).filePath(file);
+    return {};
+}
+
+// pugixml output straight into a file.
+class TFileXmlWriter : public pugi::xml_writer
+{
+public:
+    explicit TFileXmlWriter(QFile &file) : m_file(file) {}
+    void write(const void *data, size_t size) override
+    {
+        if (m_file.write(static_cast<const char *>(data), qint64(size)) != qint64(size))
+            m_ok = false;
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    QFile &m_file;
+    bool m_ok = true;
+};
+
+} // namespace
+
+TProject::TProject(TTocTree &tree, TProjectView *view)
+    : TTocQueries(tree), m_tree(tree), m_view(view)
+{
+    ResetSettings();
+    ResetTree();
+}
+
+TProject::~TProject()
+{
+    m_activeFrame = nullptr;
+    m_tree.Clear();
+}
+
+const TPropList &TProject::Properties() const
+{
+    static const TPropList list = {
+        ObjectProp<TProject>("DefaultFont", &TProject::DefaultFontObject),
+        Prop<TProject>("DoExportChm", TPropKind::Boolean, &TProject::DoExportChm,
+                       &TProject::SetDoExportChm, 1),
+        Prop<TProject>("DoExportHtml", TPropKind::Boolean, &TProject::DoExportHtml,
+                       &TProject::SetDoExportHtml, 1),
+        Prop<TProject>("ExportedFileChm", TPropKind::NarrowText, &TProject::ExportedFileChm,
+                       &TProject::SetExportedFileChm),
+        Prop<TProject>("ExportedFileHtml", TPropKind::NarrowText, &TProject::ExportedFileHtml,
+                       &TProject::SetExportedFileHtml),
+        ObjectProp<TProject>("TocFont", &TProject::TocFontObject),
+    };
+    return list;
+}
+
+void TProject::ResetSettings()
+{
+    // The first text style of the editor's style sheet, "Normal text".
+    m_defaultFont = TFVTFont();
+    m_defaultFont.SetName(QStringLiteral("Arial"));
+    m_defaultFont.SetSize(10);
+    m_tocFont = m_defaultFont;
+    m_tocFont.SetSize(8);
+    m_doExportChm = true;
+    m_doExportHtml = true;
+    m_exportedFileChm.clear();
+    m_exportedFileHtml.clear();
+}
+
+TTocRow *TProject::ResetTree()
+{
+    // The frame's node goes with the old tree.
+    m_activeFrame = nullptr;
+    m_tree.Clear();
+    TTocRow *row = m_tree.AddChild(nullptr, NewNode<TProjectNode>());
+    m_projectNode = static_cast<TProjectNode *>(row->Node());
+    ApplyTreeFont();
+    return row;
+}
+
+void TProject::SetFileName(const QString &name)
+{
+    if (name != m_fileName) {
+        m_fileName = name;
+        m_modified = true;
+    }
+}
+
+void TProject::Open(const QString &name)
+{
+    SetFileName(name);
+    Load();
+}
+
+void TProject::Load()
+{
+    if (m_fileName.isEmpty()) {
+        m_modified = false;
+        return;
+    }
+    try {
+        if (IsZipFile(m_fileName))
+            LoadArchive();
+        else
+            LoadXMLFile(m_fileName);
+    } catch (const std::exception &e) {
+        const QString fileName = m_fileName;
+        ClearDirectory(WorkingDirectory());
+        ResetSettings();
+        ResetTree();
+        m_fileName.clear();
+        m_modified = false;
+        throw EProjectError(
+            QStringLiteral("Folivant cannot open \"%1\". %2").arg(Native(fileName), Reason(e)));
+    }
+    ApplyTreeFont();
+    if (m_view)
+        m_view->ShowLoadedTree();
+    m_modified = false;
+}
+
+void TProject::LoadArchive()
+{
+    const QString work = WorkingDirectory();
+    if (work.isEmpty())
+        throw EProjectError(QStringLiteral("There is no working directory to unpack it into."));
+    ClearDirectory(work);
+
+    const QStringList problems = ExtractArchive(m_fileName, work);
+    if (!problems.isEmpty() && m_view)
+        m_view->ShowError(QStringLiteral("Folivant hasn't been able to open the specified file. "
+                                         "This may be due to a corrupted or an invalid file."),
+                          QStringLiteral("Open file failed"), problems);
+
+    // A document named after the project file comes first.
+    const QString ownName = QFileInfo(m_fileName).completeBaseName() + QStringLiteral(".xml");
+    QString document = FindFile(work, ownName);
+    if (document.isEmpty())
+        document = FindFile(work, QLatin1String(DocumentName));
+    if (document.isEmpty())
+        throw EProjectError(QStringLiteral("The archive holds no project document (\"%1\" or "
+                                           "\"%2\").")
+                                .arg(ownName, QLatin1String(DocumentName)));
+    LoadXMLFile(document);
+    ClearDirectory(work);
+}
+
+void TProject::LoadXMLFile(const QString &path)
+{
+    m_activeFrame = nullptr;
+    m_tree.Clear();
+    m_projectNode = nullptr;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EProjectError(QStringLiteral("Cannot read the project document \"%1\": %2")
+                                    .arg(Native(path), file.errorString()));
+        const QByteArray bytes = file.readAll();
+        pugi::xml_document doc;
+        const pugi::xml_parse_result parsed =
+            doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+        if (!parsed)
+            throw EProjectError(
+                QStringLiteral("The project document \"%1\" is not valid XML: %2 "
+                               "(at byte %3).")
+                    .arg(QFileInfo(path).fileName(), QString::fromUtf8(parsed.description()))
+                    .arg(parsed.offset));
+
+        LoadObjectFromXML(*this, doc, doc.document_element(), true);
+        const pugi::xml_node projectElement =
+            FindChildElement(doc.document_element(), QStringLiteral("TProject"));
+        if (!projectElement)
+            throw EProjectError(
+                QStringLiteral("The project document has no \"TProject\" element."));
+        const pugi::xml_node nodeElement =
+            FindChildElement(projectElement, QStringLiteral("TProjectNode"));
+        if (!nodeElement)
+            throw EProjectError(
+                QStringLiteral("The project document has no \"TProjectNode\" element."));
+
+        TTocRow *row = ResetTree();
+        m_projectNode->LoadFromXML(doc, nodeElement, *row, m_tree, WorkingDirectory());
+        // A damaged keyword tree is found now rather than when the keyword
+        // panel first shows it.
+        m_projectNode->KeywordIndex()->CheckStream();
+    } catch (...) {
+        ResetTree();
+        throw;
+    }
+}
+
+void TProject::Save()
+{
+    if (!m_modified)
+        return;
+    CommitEditor();
+    if (m_fileName.isEmpty())
+        return;
+    const QString work = WorkingDirectory();
+    try {
+        if (work.isEmpty())
+            throw EProjectError(QStringLiteral("There is no working directory to pack it from."));
+        ClearDirectory(work);
+        SaveXMLFile(work + QLatin1String(DocumentName));
+        ReplaceWithArchive(work, m_fileName, ProjectArchiveComment());
+    } catch (const std::exception &e) {
+        ClearDirectory(work);
+        throw EProjectError(
+            QStringLiteral("Folivant cannot save \"%1\". %2").arg(Native(m_fileName), Reason(e)));
+    }
+    ClearDirectory(work);
+    m_modified = false;
+}
+
+void TProject::SaveAs(const QString &name)
+{
+    SetFileName(name);
+    Save();
+}
+
+void TProject::SaveXMLFile(const QString &path) const
+{
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("RootElement");
+    root.append_attribute("Info") = "Folivant File";
+
+    TFVTXMLWriter writer(doc, TPropFormat::Attr);
+    // Written with its fonts even when it has no attribute of its own.
+    const pugi::xml_node projectElement = writer.WriteObject(*this, root, true, false);
+    SaveTree(m_tree, doc, projectElement, TPropFormat::Attr, WorkingDirectory());
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EProjectError(QStringLiteral("Cannot write the project document \"%1\": %2")
+                                .arg(Native(path), file.errorString()));
+    TFileXmlWriter out(file);
+    doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    if (!out.Ok() || !file.flush())
+        throw EProjectError(QStringLiteral("Cannot write the project document \"%1\": %2")
+                                .arg(Native(path), file.errorString()));
+}
+
+void TProject::CommitEditor()
+{
+    if (m_activeFrame)
+        m_activeFrame->CommitChanges();
+}
+
+void TProject::ShowNodeEditor(TTocRow *row, const TFrameProvider &frameProvider)
+{
+    if (!row || !row->Node() || !m_view || !frameProvider)
+        return;
+    m_activeFrame = frameProvider(row->Node()->EditorFrame());
+    if (m_activeFrame) {
+        m_activeFrame->LoadNode(row->Node(), &m_tree);
+        m_activeFrame->SetOnModified([this] { MarkModified(); });
+    }
+}
+
+bool TProject::Export(const TExporterRun &exporter, QString outputFile)
+{
+    if (!exporter)
+        return false;
+    CommitEditor();
+    if (outputFile.isEmpty()) {
+        if (m_lastExportFile.isEmpty())
+            return false;
+        outputFile = m_lastExportFile;
+    }
+    m_lastExportFile = outputFile;
+    return exporter(*this, outputFile);
+}
+
+void TProject::ApplyTreeFont()
+{
+    if (m_view)
+        m_view->ApplyTreeFont(m_tocFont);
+}

@@ -1,0 +1,167 @@
+// The open project: the table of contents it fills, the project file it is
+// read from and saved to, and the settings that do not live in the project
+// node (fonts, export switches and output paths).
+//
+// A project file is a zip archive of the working directory: "default.xml"
+// (the whole project as XML) and one member per topic holding its document.
+// A plain XML project document (topics carrying their documents inline as
+// ContentText) opens as well.
+//
+// The project knows no widgets: the window that shows it and the editing
+// frames are reached through TProjectView and TNodeEditor.
+#pragma once
+
+#include "model/u_FVTXMLPersistent.h"
+#include "model/u_font.h"
+#include "model/u_nodes.h"
+#include "model/u_tocqueries.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class TProject;
+class TTocRow;
+class TTocTree;
+
+// A failed open or save; the message names the file and the reason and is
+// shown to the user as it is.
+class EProjectError : public std::runtime_error
+{
+public:
+    explicit EProjectError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {}
+    const QString &Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// An editing frame as the project sees it.
+class TNodeEditor
+{
+public:
+    virtual ~TNodeEditor() = default;
+    // Shows Node (a row of Tree) for editing.
+    virtual void LoadNode(TBaseNode *node, TTocTree *tree) = 0;
+    // Writes the pending edits into the node.
+    virtual void CommitChanges() = 0;
+    // Called on every edit.
+    virtual void SetOnModified(std::function<void()> handler) = 0;
+};
+
+// The window side of a project: the tree view and the editing panel.
+class TProjectView
+{
+public:
+    virtual ~TProjectView() = default;
+    // Shows the table of contents in Font.
+    virtual void ApplyTreeFont(const TFVTFont &font) = 0;
+    // After a load: focus and select the first row, scroll it into view and
+    // expand its whole subtree.
+    virtual void ShowLoadedTree() = 0;
+    // A modal message box with an error icon; Details, when there are any,
+    // say what exactly went wrong.
+    virtual void ShowError(const QString &text, const QString &caption,
+                           const QStringList &details) = 0;
+};
+
+// Places the frame for a node kind in the editing panel and returns it, or
+// none (the main window's ShowFrame).
+using TFrameProvider = std::function<TNodeEditor *(TEditorFrame frame)>;
+
+// Creates the exporter for Project and OutputFile, runs it and returns its
+// verdict; how it reports progress is the caller's business.
+using TExporterRun = std::function<bool(TProject &project, const QString &outputFile)>;
+
+class TProject : public TPersistent, public TTocQueries
+{
+public:
+    // View may be none (no window: tests and tools); the project then shows
+    // no frames and no messages.
+    TProject(TTocTree &tree, TProjectView *view);
+    ~TProject() override;
+    TProject(const TProject &) = delete;
+    TProject &operator=(const TProject &) = delete;
+
+    QString ClassName() const override { return QStringLiteral("TProject"); }
+    const TPropList &Properties() const override;
+
+    // --- Stored settings ---------------------------------------------------
+    TFVTFont &DefaultFont() { return m_defaultFont; }
+    const TFVTFont &DefaultFont() const { return m_defaultFont; }
+    bool DoExportChm() const { return m_doExportChm; }
+    void SetDoExportChm(bool value) { m_doExportChm = value; }
+    bool DoExportHtml() const { return m_doExportHtml; }
+    void SetDoExportHtml(bool value) { m_doExportHtml = value; }
+    QString ExportedFileChm() const { return m_exportedFileChm; }
+    void SetExportedFileChm(const QString &value) { m_exportedFileChm = value; }
+    QString ExportedFileHtml() const { return m_exportedFileHtml; }
+    void SetExportedFileHtml(const QString &value) { m_exportedFileHtml = value; }
+    TFVTFont &TocFont() { return m_tocFont; }
+    const TFVTFont &TocFont() const { return m_tocFont; }
+
+    // --- State -------------------------------------------------------------
+    QString FileName() const { return m_fileName; }
+    bool Modified() const { return m_modified; }
+    TProjectNode *ProjectNode() const { return m_projectNode; }
+    TNodeEditor *ActiveFrame() const { return m_activeFrame; }
+    QString LastExportFile() const { return m_lastExportFile; }
+
+    // --- Tree and file -----------------------------------------------------
+    // Empties the tree and gives it one new project node row, which it returns.
+    TTocRow *ResetTree();
+    // A new name marks the project modified.
+    void SetFileName(const QString &name);
+    void Open(const QString &name);
+    // Reads the file named by FileName. Members of an archive that cannot be
+    // extracted are reported through the view and left out. Any failure
+    // raises EProjectError and leaves a fresh project (one project node row)
+    // bound to no file, so a later save cannot overwrite the file that failed.
+    void Load();
+    // Replaces the tree by the project document at Path; the topics read
+    // their documents from the working directory.
+    void LoadXMLFile(const QString &path);
+    // Writes the project to FileName when it is modified and has a name.
+    // On failure raises EProjectError; the file keeps its old content and
+    // the project stays modified.
+    void Save();
+    void SaveAs(const QString &name);
+    // Writes the project document to Path and every topic's document into
+    // the working directory.
+    void SaveXMLFile(const QString &path) const;
+    void MarkModified() { m_modified = true; }
+
+    // --- Editing and exporting ---------------------------------------------
+    // Tells the active frame to write its pending edits into its node.
+    void CommitEditor();
+    // Shows the frame of Row's node kind and binds it to the node.
+    void ShowNodeEditor(TTocRow *row, const TFrameProvider &frameProvider);
+    // Commits the editor and runs the exporter for OutputFile (empty: the
+    // last export's file); false without an exporter or a file.
+    bool Export(const TExporterRun &exporter, QString outputFile);
+
+private:
+    // Fonts and export switches as a new project has them.
+    void ResetSettings();
+    void LoadArchive();
+    void ApplyTreeFont();
+    TFVTFont *DefaultFontObject() const { return &m_defaultFont; }
+    TFVTFont *TocFontObject() const { return &m_tocFont; }
+
+    TTocTree &m_tree;
+    TProjectView *m_view;
+    mutable TFVTFont m_defaultFont;
+    bool m_doExportChm = true;
+    bool m_doExportHtml = true;
+    QString m_exportedFileChm;
+    QString m_exportedFileHtml;
+    mutable TFVTFont m_tocFont;
+
+    QString m_fileName;
+    bool m_modified = true;
+    TProjectNode *m_projectNode = nullptr;
+    TNodeEditor *m_activeFrame = nullptr;
+    QString m_lastExportFile;
+};
