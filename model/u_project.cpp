@@ -36,6 +36,23 @@ QString FindFile(const QString &folder, const QString &name)
     return {};
 }
 
+// Empties the working directory, sub-folders included, so that no member of
+// one project file can find its way into the next one saved.
+void EmptyWorkingDirectory()
+{
+    const QString folder = WorkingDirectory();
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    for (const QFileInfo &entry :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.filePath()).removeRecursively();
+        else
+            QFile::remove(entry.filePath());
+    }
+}
+
 // pugixml output straight into a file.
 class TFileXmlWriter : public pugi::xml_writer
 {
@@ -137,7 +154,7 @@ void TProject::Load()
             LoadXMLFile(m_fileName);
     } catch (const std::exception &e) {
         const QString fileName = m_fileName;
-        ClearDirectory(WorkingDirectory());
+        EmptyWorkingDirectory();
         ResetSettings();
         ResetTree();
         m_fileName.clear();
@@ -156,7 +173,7 @@ void TProject::LoadArchive()
     const QString work = WorkingDirectory();
     if (work.isEmpty())
         throw EProjectError(QStringLiteral("There is no working directory to unpack it into."));
-    ClearDirectory(work);
+    EmptyWorkingDirectory();
 
     const QStringList problems = ExtractArchive(m_fileName, work);
     if (!problems.isEmpty() && m_view)
@@ -174,7 +191,7 @@ void TProject::LoadArchive()
                                            "\"%2\").")
                                 .arg(ownName, QLatin1String(DocumentName)));
     LoadXMLFile(document);
-    ClearDirectory(work);
+    EmptyWorkingDirectory();
 }
 
 void TProject::LoadXMLFile(const QString &path)
@@ -232,15 +249,15 @@ void TProject::Save()
     try {
         if (work.isEmpty())
             throw EProjectError(QStringLiteral("There is no working directory to pack it from."));
-        ClearDirectory(work);
+        EmptyWorkingDirectory();
         SaveXMLFile(work + QLatin1String(DocumentName));
         ReplaceWithArchive(work, m_fileName, ProjectArchiveComment());
     } catch (const std::exception &e) {
-        ClearDirectory(work);
+        EmptyWorkingDirectory();
         throw EProjectError(
             QStringLiteral("Folivant cannot save \"%1\". %2").arg(Native(m_fileName), Reason(e)));
     }
-    ClearDirectory(work);
+    EmptyWorkingDirectory();
     m_modified = false;
 }
 

@@ -3,6 +3,7 @@
 #include "model/u_project.h"
 
 #include "file_helpers.h"
+#include "model/u_archive.h"
 #include "model/u_htmlproperties.h"
 #include "model/u_keyword.h"
 #include "model/u_keywordstream.h"
@@ -522,4 +523,20 @@ TEST_F(ProjectTest, ExportCommitsAndRemembersTheOutputFile)
     EXPECT_EQ(runs, QStringList({"out.chm", "out.chm", "site.htm"}));
     EXPECT_EQ(project.LastExportFile(), "site.htm");
     EXPECT_EQ(editor.commits, 4);
+}
+
+TEST_F(ProjectTest, NothingOfOneProjectFileReachesTheNextOneSaved)
+{
+    CraftArchive(FilePath("Other.fvt"),
+                 {{"default.xml", "<RootElement PropFormat=\"attr\"><TProject><TProjectNode "
+                                  "ImageIndex=\"-1\"/></TProject></RootElement>"},
+                  {"private/notes.txt", "someone else's notes"}});
+    TProject project(m_tree, &m_view);
+    project.Open(FilePath("Other.fvt"));
+    EXPECT_TRUE(Entries(WorkingDirectory()).isEmpty());
+
+    project.SaveAs(FilePath("Mine.fvt"));
+    QTemporaryDir unpacked;
+    EXPECT_EQ(ExtractArchive(FilePath("Mine.fvt"), unpacked.path()), QStringList());
+    EXPECT_EQ(Entries(unpacked.path()), QStringList({"default.xml"}));
 }
