@@ -7,6 +7,8 @@
 // its document element.
 #pragma once
 
+#include "util/u_error.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,17 +22,10 @@
 #include <vector>
 
 // Failures of the property layer; the message is shown to the user as it is.
-class EPersistenceError : public std::runtime_error
+class EPersistenceError : public EFolivantError
 {
 public:
-    explicit EPersistenceError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
+    using EFolivantError::EFolivantError;
 };
 
 enum class TPropFormat { Auto = 0, Attr = 1, Node = 2 };

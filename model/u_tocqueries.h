@@ -3,10 +3,11 @@
 // numbers.
 #pragma once
 
+#include "util/u_error.h"
+
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 class TBaseNode;
 class TTocRow;
@@ -14,16 +15,10 @@ class TTocTree;
 class TTopicNode;
 
 // A text that should hold a number does not; the message names the text.
-class EConvertError : public std::runtime_error
+class EConvertError : public EFolivantError
 {
 public:
-    explicit EConvertError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {}
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
+    using EFolivantError::EFolivantError;
 };
 
 // Queries over a tree. Start is the row whose subtree is searched (the row

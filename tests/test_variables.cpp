@@ -41,6 +41,14 @@ struct Fixture
     }
 };
 
+// Saves the variables under a project node element of a new document.
+pugi::xml_node SaveUnderProjectNode(const TFVTVariables &vars, pugi::xml_document &doc)
+{
+    pugi::xml_node node = doc.append_child("RootElement").append_child("TProjectNode");
+    vars.SaveToXML(doc, node, TPropFormat::Attr);
+    return node;
+}
+
 pugi::xml_document Parse(const char *xml)
 {
     pugi::xml_document doc;
@@ -172,8 +180,7 @@ TEST(Variables, SavesUserVariablesOnly)
     f.vars.Add("", "");
     f.vars.Add("NoValue", "");
     pugi::xml_document doc;
-    pugi::xml_node node = doc.append_child("RootElement").append_child("TProjectNode");
-    f.vars.SaveToXML(doc, node, TPropFormat::Attr);
+    const pugi::xml_node node = SaveUnderProjectNode(f.vars, doc);
     std::ostringstream out;
     node.print(out, "", pugi::format_raw);
     EXPECT_EQ(out.str(), "<TProjectNode><TFVTVariables><VariableList>"
@@ -212,8 +219,7 @@ TEST(Variables, RoundTrip)
     out.vars.Add("Product", "Folivant\r\nline two");
     out.vars.Add("Ünïcode", "值");
     pugi::xml_document doc;
-    pugi::xml_node node = doc.append_child("RootElement").append_child("TProjectNode");
-    out.vars.SaveToXML(doc, node, TPropFormat::Attr);
+    SaveUnderProjectNode(out.vars, doc);
     std::ostringstream text;
     doc.save(text);
 
