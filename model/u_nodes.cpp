@@ -156,9 +156,10 @@ void TBaseNode::LoadFromXML(const pugi::xml_document &doc, pugi::xml_node elemen
 pugi::xml_node TBaseNode::SaveToXML(pugi::xml_document &doc, pugi::xml_node parentElement,
                                     TPropFormat format) const
 {
-    // ImageIndex has no default and is always written, so the element is never
-    // dropped as empty.
-    return SaveObjectToXML(*this, doc, parentElement, format);
+    // Always appended, even without attributes (a node read with everything
+    // absent): dropping it would drop its child rows too.
+    TFVTXMLWriter writer(doc, format);
+    return writer.WriteObject(*this, parentElement, true, false);
 }
 
 // --- TProjectNode ------------------------------------------------------------

@@ -279,6 +279,29 @@ TEST(NodeXML, AbsentAttributesGiveTheLayerDefaults)
     EXPECT_EQ(topic->ImageIndex(), qint32(NoDefault));
 }
 
+TEST(NodeXML, NodesWithNothingToWriteKeepTheirElements)
+{
+    // Read in the node form, where every value is absent: the ID and ImageIndex
+    // come back empty and as the no-default marker, which are not written.
+    const pugi::xml_document doc =
+        Parse("<R><TProject><TProjectNode><TTopicLink>"
+              "<TTopicNode/></TTopicLink></TProjectNode></TProject></R>");
+    Tree in;
+    in.Load(doc, QString());
+    in.project.SetCopyright("");
+    ASSERT_EQ(in.project.ID(), "");
+
+    pugi::xml_document out = NewDocument();
+    SaveTree(in.tree, out, ProjectElement(out), TPropFormat::Attr, QString());
+    const pugi::xml_node projectElement = ProjectElement(out).child("TProjectNode");
+    ASSERT_TRUE(projectElement);
+    EXPECT_EQ(Attributes(projectElement), QStringList());
+    EXPECT_TRUE(projectElement.child("THTMLProperties"));
+    const pugi::xml_node linkElement = projectElement.child("TTopicLink");
+    ASSERT_TRUE(linkElement) << "an empty link keeps its element and its children";
+    EXPECT_TRUE(linkElement.child("TTopicNode"));
+}
+
 TEST(NodeXML, BadValuesFailWithTheLayersMessage)
 {
     const pugi::xml_document doc =
