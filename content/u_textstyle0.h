@@ -1,0 +1,18 @@
+// Text style 0 of a topic document: the style every character has unless its
+// own format says otherwise. Its font is the document's default font; its
+// colour and character set, which a QFont does not carry, are kept on the
+// root frame's format so that they travel with the document.
+#pragma once
+
+#include "model/u_font.h"
+
+class QTextDocument;
+
+TFVTFont TextStyle0(const QTextDocument &document);
+void SetTextStyle0(QTextDocument &document, const TFVTFont &style);
+
+// The colour and character set alone, for the document stream, which stores
+// the default font exactly as a QFont.
+TColor TextStyle0Color(const QTextDocument &document);
+qint32 TextStyle0Charset(const QTextDocument &document);
+void SetTextStyle0ColorAndCharset(QTextDocument &document, TColor color, qint32 charset);

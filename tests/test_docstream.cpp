@@ -1,0 +1,439 @@
+// The document stream: round trips of every kind of content, stable bytes,
+// insertion and copying, and what the reader does with bytes it cannot use.
+#include "documents.h"
+
+#include "content/u_binstream.h"
+#include "content/u_docstream.h"
+#include "content/u_pictures.h"
+#include "content/u_textstyle0.h"
+
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+
+namespace {
+
+QString Dump(const QVariant &value)
+{
+    QString text;
+    QDebug(&text) << value;
+    return text;
+}
+
+// Fails with both descriptions when the documents differ.
+void ExpectSameDocument(const QTextDocument &expected, const QTextDocument &actual)
+{
+    const QVariant want = Describe(expected);
+    const QVariant got = Describe(actual);
+    EXPECT_TRUE(want == got) << "expected " << Dump(want).toStdString() << "\n\nactual "
+                             << Dump(got).toStdString();
+}
+
+// Reading must fail with a message that contains the given words.
+void ExpectRefused(QByteArrayView bytes, const QString &words)
+{
+    QTextDocument document;
+    try {
+        LoadDocumentStream(document, bytes);
+        ADD_FAILURE() << "read without error; expected: " << words.toStdString();
+    } catch (const EStreamFormatError &error) {
+        EXPECT_TRUE(error.Message().contains(words))
+            << error.Message().toStdString() << "\ndoes not say: " << words.toStdString();
+    }
+    EXPECT_TRUE(document.isEmpty());
+}
+
+using TPart = std::function<void(TBinaryWriter &)>;
+
+// A stream built by hand: header, an empty default font, root frame format,
+// the given formats, no lists, no pictures, then the body as given.
+class TStreamBuilder
+{
+public:
+    explicit TStreamBuilder(quint16 version = DocumentStreamVersion)
+    {
+        m_out.Raw("FVTDOC\r\n");
+        m_out.U16(version);
+    }
+    QByteArray Build(const QList<TPart> &formats, const TPart &body)
+    {
+        EmptyFormat(QTextFormat::CharFormat);
+        m_out.I32(0);
+        m_out.U8(1);
+        EmptyFormat(QTextFormat::FrameFormat);
+        m_out.U32(quint32(formats.size()));
+        for (const auto &format : formats)
+            format(m_out);
+        m_out.U32(0);
+        m_out.U32(0);
+        body(m_out);
+        return m_bytes;
+    }
+    static void EmptyFormat(TBinaryWriter &out, int type)
+    {
+        out.U8(quint8(type));
+        out.U32(0);
+    }
+
+private:
+    void EmptyFormat(int type) { EmptyFormat(m_out, type); }
+    QByteArray m_bytes;
+    TBinaryWriter m_out{m_bytes};
+};
+
+TPart Format(int type)
+{
+    return [type](TBinaryWriter &out) { TStreamBuilder::EmptyFormat(out, type); };
+}
+
+// A paragraph in formats 0 (block) and 1 (character) with one text run.
+void Paragraph(TBinaryWriter &out, const QString &text, quint32 textFormat = 1)
+{
+    out.U8(1);
+    out.U32(0);
+    out.U32(1);
+    out.U32(0);
+    out.U32(1);
+    out.U32(textFormat);
+    out.String(text);
+}
+
+const QList<TPart> BlockAndChar = {Format(QTextFormat::BlockFormat),
+                                   Format(QTextFormat::CharFormat)};
+
+} // namespace
+
+TEST(DocumentStream, EveryKindOfContentRoundTrips)
+{
+    QTextDocument original;
+    BuildRichDocument(original);
+    const QByteArray bytes = SaveDocumentStream(original);
+
+    QTextDocument loaded;
+    LoadDocumentStream(loaded, bytes);
+    ExpectSameDocument(original, loaded);
+    EXPECT_EQ(TextStyle0(loaded), TextStyle0(original));
+    EXPECT_FALSE(loaded.isModified());
+
+    EXPECT_EQ(SaveDocumentStream(original), bytes) << "the same document gave other bytes";
+    EXPECT_EQ(SaveDocumentStream(loaded), bytes) << "a re-save gave other bytes";
+}
+
+TEST(DocumentStream, PicturesKeepTheirFileBytesAndFormat)
+{
+    QTextDocument original;
+    BuildRichDocument(original);
+    QTextDocument loaded;
+    LoadDocumentStream(loaded, SaveDocumentStream(original));
+    const QByteArray jpeg = PictureBytes(loaded, QStringLiteral("photo 2.jpg"));
+    EXPECT_EQ(jpeg, JpegPicture());
+    EXPECT_EQ(PictureFormat(jpeg), "jpeg");
+    EXPECT_EQ(PictureFormat(PictureBytes(loaded, QStringLiteral("picture-1.png"))), "png");
+}
+
+TEST(DocumentStream, HtmlImportedContentRoundTrips)
+{
+    QTextDocument original;
+    original.setHtml(QStringLiteral(
+        "<h2 style='margin-left:20px'>Head <span style='font-variant:small-caps'>caps</span></h2>"
+        "<p align=justify style='line-height:120%;text-indent:8px'>Some <b>bold</b>, <i>italic</i>,"
+        " <u>under</u>, <s>struck</s>, <sub>sub</sub> <sup>sup</sup>, <code>code</code>,"
+        " <span style='font-size:14pt;color:#336699;background-color:#ffeecc;"
+        "letter-spacing:2px;word-spacing:3px'>styled</span> and <a href='x' name='n'>link</a>.</p>"
+        "<hr width=50%><ol type=i start=3><li>roman<ul type=square><li>square</li></ul></li></ol>"
+        "<pre>pre  formatted\n  text</pre><blockquote>quoted</blockquote>"
+        "<table border=2 cellspacing=0 cellpadding=3 width=90% bgcolor=#eeeeee>"
+        "<tr><th colspan=2>head</th><td rowspan=2 valign=bottom>tall</td></tr>"
+        "<tr><td width=40>a</td><td style='background-color:red'>b</td></tr></table>"
+        "<p dir=rtl>right to left</p>"));
+    const QByteArray bytes = SaveDocumentStream(original);
+    QTextDocument loaded;
+    LoadDocumentStream(loaded, bytes);
+    ExpectSameDocument(original, loaded);
+    EXPECT_EQ(SaveDocumentStream(loaded), bytes);
+}
+
+TEST(DocumentStream, EmptyDocumentRoundTrips)
+{
+    QTextDocument original;
+    const QByteArray bytes = SaveDocumentStream(original);
+    QTextDocument loaded;
+    loaded.setPlainText(QStringLiteral("replaced"));
+    LoadDocumentStream(loaded, bytes);
+    ExpectSameDocument(original, loaded);
+    EXPECT_TRUE(loaded.isEmpty());
+}
+
+TEST(DocumentStream, InsertingPlacesTheContentAtTheCursor)
+{
+    QTextDocument source;
+    BuildRichDocument(source);
+    QTextDocument target;
+    QTextCursor cursor(&target);
+    InsertDocumentStream(cursor, SaveDocumentStream(source));
+    EXPECT_EQ(DescribeBody(target), DescribeBody(source));
+    EXPECT_EQ(PictureBytes(target, QStringLiteral("photo 2.jpg")), JpegPicture());
+}
+
+TEST(DocumentStream, CopiedSelectionPastesIntoAnotherDocument)
+{
+    QTextDocument source;
+    BuildRichDocument(source);
+    QTextCursor all(&source);
+    all.select(QTextCursor::Document);
+    const QByteArray copied = SaveSelectionStream(all);
+
+    QTextDocument target;
+    QTextCursor cursor(&target);
+    InsertDocumentStream(cursor, copied);
+    EXPECT_EQ(DescribeBody(target), DescribeBody(source));
+    EXPECT_EQ(PictureBytes(target, QStringLiteral("picture-1.png")), PngPicture());
+}
+
+TEST(DocumentStream, PastedPictureNeverReplacesAnotherOfTheSameName)
+{
+    QTextDocument source;
+    AddPicture(source, QStringLiteral("p.png"), PngPicture());
+    QTextImageFormat image;
+    image.setName(QStringLiteral("p.png"));
+    QTextCursor(&source).insertImage(image);
+
+    QTextDocument target;
+    AddPicture(target, QStringLiteral("p.png"), JpegPicture());
+    QTextCursor cursor(&target);
+    cursor.insertImage(image);
+    InsertDocumentStream(cursor, SaveDocumentStream(source));
+
+    EXPECT_EQ(PictureBytes(target, QStringLiteral("p.png")), JpegPicture());
+    QStringList shown;
+    for (auto it = target.begin().begin(); !it.atEnd(); ++it)
+        shown.append(it.fragment().charFormat().toImageFormat().name());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("p.png"));
+    EXPECT_NE(shown[1], QStringLiteral("p.png"));
+    EXPECT_EQ(PictureBytes(target, shown[1]), PngPicture());
+}
+
+TEST(DocumentStream, WriterRefusesWhatTheReaderWouldRefuse)
+{
+    const auto nestedTables = [](int depth) {
+        auto document = std::make_unique<QTextDocument>();
+        QTextCursor cursor(document.get());
+        for (int level = 0; level < depth; ++level)
+            cursor = cursor.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+        cursor.insertText(QStringLiteral("deep"));
+        return document;
+    };
+    const auto deepest = nestedTables(32);
+    QTextDocument loaded;
+    LoadDocumentStream(loaded, SaveDocumentStream(*deepest));
+    ExpectSameDocument(*deepest, loaded);
+
+    try {
+        SaveDocumentStream(*nestedTables(33));
+        ADD_FAILURE() << "a table nested 33 deep was written";
+    } catch (const EStreamFormatError &error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("nested more than 32 deep")));
+    }
+}
+
+TEST(DocumentStream, ReaderRefusesBadInput)
+{
+    const auto nest = [](int depth) {
+        return TStreamBuilder().Build({Format(QTextFormat::FrameFormat)},
+                                      [depth](TBinaryWriter &out) {
+                                          for (int i = 0; i < depth; ++i) {
+                                              out.U8(2);
+                                              out.U32(0);
+                                          }
+                                          for (int i = 0; i <= depth; ++i)
+                                              out.U8(0);
+                                      });
+    };
+    // A table whose cells are empty bodies after the given spans.
+    const auto table = [](quint32 rows, quint32 columns, QList<quint32> spans) {
+        return TStreamBuilder().Build({Format(QTextFormat::FrameFormat)}, [=](TBinaryWriter &out) {
+            out.U8(3);
+            out.U32(0);
+            out.U32(rows);
+            out.U32(columns);
+            for (quint32 span : spans)
+                out.U32(span);
+            for (qsizetype cell = 0; cell <= spans.size() / 2; ++cell)
+                out.U8(0);
+        });
+    };
+    const auto formatWith = [](quint32 id, TPart value) {
+        return TStreamBuilder().Build({[=](TBinaryWriter &out) {
+                                          out.U8(QTextFormat::CharFormat);
+                                          out.U32(1);
+                                          out.U32(id);
+                                          value(out);
+                                      }},
+                                      [](TBinaryWriter &out) { out.U8(0); });
+    };
+    QByteArray hugeString = TStreamBuilder().Build(BlockAndChar, [](TBinaryWriter &out) {
+        Paragraph(out, QStringLiteral("x"));
+        out.U8(0);
+    });
+    hugeString.replace(hugeString.size() - 7, 4, "\xff\xff\xff\x7f");
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"empty", QByteArray(), "This is not a Folivant topic document."},
+        {"other file", "PK\x03\x04 a zip archive", "This is not a Folivant topic document."},
+        {"newer version", TStreamBuilder(2).Build({}, [](TBinaryWriter &out) { out.U8(0); }),
+         "written by a newer version of Folivant (document format 2"},
+        {"version 0", TStreamBuilder(0).Build({}, [](TBinaryWriter &out) { out.U8(0); }),
+         "damaged: unknown document format 0"},
+        {"signature alone", "FVTDOC\r\n", "damaged: the data ends 2 bytes too early"},
+        {"data after the end",
+         TStreamBuilder().Build({}, [](TBinaryWriter &out) { out.Raw(QByteArrayView("\0!", 2)); }),
+         "unexpected data after the end"},
+        {"text longer than the data", hugeString, "ends"},
+        {"count larger than the data",
+         TStreamBuilder().Build({}, [](TBinaryWriter &) {}).left(25) + "\xff\xff\xff\xff",
+         "a count of 4294967295 is larger than the data that follows"},
+        {"missing format",
+         TStreamBuilder().Build(BlockAndChar,
+                                [](TBinaryWriter &out) {
+                                    Paragraph(out, QStringLiteral("x"), 7);
+                                    out.U8(0);
+                                }),
+         "a text format 7 does not exist"},
+        {"format of the wrong kind",
+         TStreamBuilder().Build(BlockAndChar,
+                                [](TBinaryWriter &out) {
+                                    Paragraph(out, QStringLiteral("x"), 0);
+                                    out.U8(0);
+                                }),
+         "format 0 cannot serve as a text format"},
+        {"paragraph separator in text",
+         TStreamBuilder().Build(BlockAndChar,
+                                [](TBinaryWriter &out) {
+                                    Paragraph(out, QStringLiteral("a\u2029b"));
+                                    out.U8(0);
+                                }),
+         "text holds a paragraph or frame separator"},
+        {"frame marker in text",
+         TStreamBuilder().Build(BlockAndChar,
+                                [](TBinaryWriter &out) {
+                                    Paragraph(out, QString(QChar(0xFDD0)));
+                                    out.U8(0);
+                                }),
+         "text holds a paragraph or frame separator"},
+        {"empty text",
+         TStreamBuilder().Build(BlockAndChar,
+                                [](TBinaryWriter &out) {
+                                    Paragraph(out, QString());
+                                    out.U8(0);
+                                }),
+         "empty text"},
+        {"unknown element", TStreamBuilder().Build({}, [](TBinaryWriter &out) { out.U8(9); }),
+         "unknown element 9"},
+        {"unknown format type",
+         TStreamBuilder().Build({Format(4)}, [](TBinaryWriter &out) { out.U8(0); }),
+         "unknown format type 4"},
+        {"object index",
+         formatWith(0,
+                    [](TBinaryWriter &out) {
+                        out.U8(2);
+                        out.I32(1);
+                    }),
+         "a format is tied to an object"},
+        {"number not finite",
+         formatWith(0x1000,
+                    [](TBinaryWriter &out) {
+                        out.U8(3);
+                        out.F64(std::numeric_limits<double>::quiet_NaN());
+                    }),
+         "a number is not finite"},
+        {"unknown value", formatWith(0x1000, [](TBinaryWriter &out) { out.U8(99); }),
+         "unknown value tag 99"},
+        {"list inside a list",
+         formatWith(0x1000,
+                    [](TBinaryWriter &out) {
+                        out.U8(10);
+                        out.U32(1);
+                        out.U8(10);
+                        out.U32(0);
+                    }),
+         "a list inside a list"},
+        {"gradient brush",
+         formatWith(0x1000,
+                    [](TBinaryWriter &out) {
+                        out.U8(7);
+                        out.U8(Qt::LinearGradientPattern);
+                    }),
+         "unknown brush style 15"},
+        {"table without rows", table(0, 3, {}), "a table of 0 by 3 cells"},
+        {"table too large", table(100000, 100000, {}), "a table of 100000 by 100000 cells"},
+        {"merged cell outside its table", table(2, 2, {1, 3}),
+         "cell 0,0 spanning 1 by 3 does not fit its table"},
+        {"merged cells overlapping", table(2, 2, {1, 1, 2, 1, 1, 2}),
+         "cell 1,0 spanning 1 by 2 does not fit its table"},
+        {"nested too deep", nest(33), "frames and tables are nested more than 32 deep"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        ExpectRefused(test.bytes, test.message);
+    }
+
+    QTextDocument document;
+    EXPECT_NO_THROW(LoadDocumentStream(document, nest(32)));
+    EXPECT_NO_THROW(LoadDocumentStream(document, table(2, 2, {1, 2, 1, 1, 1, 1})));
+}
+
+TEST(DocumentStream, EveryTruncationIsRefused)
+{
+    QTextDocument original;
+    BuildRichDocument(original);
+    const QByteArray bytes = SaveDocumentStream(original);
+    for (qsizetype size = 0; size < bytes.size(); ++size) {
+        QTextDocument document;
+        EXPECT_THROW(LoadDocumentStream(document, QByteArrayView(bytes).first(size)),
+                     EStreamFormatError)
+            << "cut at " << size;
+        EXPECT_TRUE(document.isEmpty());
+    }
+}
+
+TEST(DocumentStream, DamagedBytesLoadOrFailCleanly)
+{
+    QTextDocument original;
+    BuildRichDocument(original);
+    const QByteArray bytes = SaveDocumentStream(original);
+    QRandomGenerator random(4);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray damaged = bytes;
+        for (int flips = 1 + round % 4; flips > 0; --flips)
+            damaged[random.bounded(damaged.size())] = char(random.bounded(256));
+        QTextDocument document;
+        try {
+            LoadDocumentStream(document, damaged);
+            // What loads must write and read back to itself.
+            QTextDocument again;
+            LoadDocumentStream(again, SaveDocumentStream(document));
+            EXPECT_EQ(SaveDocumentStream(again), SaveDocumentStream(document));
+        } catch (const EStreamFormatError &) {
+            EXPECT_TRUE(document.isEmpty());
+        }
+    }
+}
+
+TEST(DocumentStream, FailedLoadEmptiesTheDocument)
+{
+    QTextDocument document;
+    BuildRichDocument(document);
+    EXPECT_THROW(LoadDocumentStream(document, QByteArrayView("FVTDOC\r\n\x01")),
+                 EStreamFormatError);
+    EXPECT_TRUE(document.isEmpty());
+}
