@@ -1,5 +1,7 @@
 #include "export/u_htmlwriter.h"
 
+#include "content/u_pictures.h"
+#include "content/u_textstyle0.h"
 #include "export/u_exporterror.h"
 #include "export/u_htmlcss.h"
 #include "util/u_charrefs.h"
@@ -10,10 +12,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -21,7 +21,6 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
 
 #include <optional>
 
@@ -71,32 +70,19 @@ QByteArray ToJpeg(const QImage &image)
     return writer.write(flat) ? bytes : QByteArray();
 }
 
-// The picture a document holds under Name. Only pictures the document carries
-// itself are taken: for a name without a scheme, or with the "file" scheme,
-// Qt would read a missing picture from the disk, and a document must never
-// make the export copy a file of the author's computer.
-TPictureFile EmbeddedPicture(const QTextDocument &document, const QString &name)
+// The picture file of the picture the document holds under Name: PNG, GIF
+// and JPEG as they are, anything else as JPEG. Empty when there is none.
+TPictureFile PictureToWrite(const QTextDocument &document, const QString &name)
 {
-    const QUrl url = document.baseUrl().resolved(QUrl(name));
-    if (url.scheme().isEmpty() || url.isLocalFile())
+    const QByteArray bytes = PictureBytes(document, name);
+    if (bytes.isEmpty())
         return {};
-    const QVariant data = document.resource(QTextDocument::ImageResource, url);
-    QImage image;
-    if (data.typeId() == QMetaType::QByteArray) {
-        QByteArray bytes = data.toByteArray();
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        const QByteArray format = reader.format();
-        if (format == "png" || format == "gif")
-            return {bytes, '.' + QString::fromLatin1(format)};
-        if (format == "jpeg" || format == "jpg")
-            return {bytes, QStringLiteral(".jpg")};
-        image = QImage::fromData(bytes);
-    } else if (data.typeId() == QMetaType::QImage) {
-        image = data.value<QImage>();
-    } else if (data.typeId() == QMetaType::QPixmap) {
-        image = data.value<QPixmap>().toImage();
-    }
+    const QByteArray format = PictureFormat(bytes);
+    if (format == "png" || format == "gif")
+        return {bytes, '.' + QString::fromLatin1(format)};
+    if (format == "jpeg" || format == "jpg")
+        return {bytes, QStringLiteral(".jpg")};
+    const QImage image = QImage::fromData(bytes);
     if (image.isNull())
         return {};
     return {ToJpeg(image), QStringLiteral(".jpg")};
@@ -192,6 +178,7 @@ class TPageBuilder
 public:
     TPageBuilder(const THTMLWriter &writer, const QTextDocument &document, QString pictureFolder)
         : m_writer(writer), m_document(document), m_pictureFolder(std::move(pictureFolder)),
+          m_defaultColor(ColorToQColor(TextStyle0Color(document))),
           m_textStyles(QStringLiteral("ts"), TextCss(QTextCharFormat())),
           m_paragraphStyles(QStringLiteral("ps"), ParagraphCss(QTextBlockFormat()))
     {}
@@ -234,7 +221,7 @@ private:
 
     QString TextCss(const QTextCharFormat &format) const
     {
-        return CssTextStyle(format, m_document.defaultFont(), m_writer.m_defaultTextColor);
+        return CssTextStyle(format, m_document.defaultFont(), m_defaultColor);
     }
 
     QString ParagraphCss(const QTextBlockFormat &format) const
@@ -553,7 +540,7 @@ private:
         auto known = m_pictures.constFind(name);
         if (known != m_pictures.constEnd())
             return *known;
-        const TPictureFile picture = EmbeddedPicture(m_document, name);
+        const TPictureFile picture = PictureToWrite(m_document, name);
         QString file;
         if (!picture.bytes.isEmpty()) {
             const QDir folder(m_pictureFolder);
@@ -571,6 +558,7 @@ private:
     const THTMLWriter &m_writer;
     const QTextDocument &m_document;
     const QString m_pictureFolder;
+    const QColor m_defaultColor;
     TStyleTable m_textStyles;
     TStyleTable m_paragraphStyles;
     QString m_body;

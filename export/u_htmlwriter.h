@@ -3,14 +3,13 @@
 // with its paragraphs, lists, tables, frames, rules and pictures, and the
 // hyperlinks and head extras its owner supplies through hooks.
 //
-// Text style 0 is the page's default: the document's default font in the
-// writer's default text colour. Paragraph style 0 is a paragraph without
+// Text style 0 is the page's default: the document's text style 0 (its
+// default font, in its colour). Paragraph style 0 is a paragraph without
 // properties. The page is pure ASCII (every other character as a decimal
 // reference) with CR LF line ends, and well-formed: every element is closed
 // and every text and attribute value escaped.
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -52,10 +51,6 @@ public:
     explicit THTMLWriter(THTMLWriterHooks &hooks);
     virtual ~THTMLWriter() = default;
 
-    // The colour of text style 0 (a document's default font has none).
-    QColor DefaultTextColor() const { return m_defaultTextColor; }
-    void SetDefaultTextColor(const QColor &color) { m_defaultTextColor = color; }
-
     // Writes the document as the page FileName with the given title, and its
     // pictures into the same folder. PNG, GIF and JPEG pictures are written
     // as they are, any other picture as JPEG. Raises EExportError naming the
@@ -76,5 +71,4 @@ private:
     friend class TPageBuilder;
 
     THTMLWriterHooks &m_hooks;
-    QColor m_defaultTextColor = Qt::black;
 };

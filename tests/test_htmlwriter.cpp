@@ -1,5 +1,8 @@
 // The HTML writer: structure, styles, pictures, links and escaping of the
 // pages it writes, read back as XML.
+#include "content/u_docstream.h"
+#include "content/u_pictures.h"
+#include "content/u_textstyle0.h"
 #include "export/u_htmlwriter.h"
 #include "export/u_sitefiles.h"
 #include "tests/chromium.h"
@@ -134,7 +137,7 @@ protected:
     // The declarations of one class rule of the style block.
     QString Rule(const QString &className) const
     {
-        const QRegularExpression rule("\\." + className + " \\{ ([^}]*) \\}");
+        const QRegularExpression rule("\\." + className + " \\{ ([^}]*); \\}");
         return rule.match(Style()).captured(1);
     }
 
@@ -169,6 +172,11 @@ TEST_F(HtmlWriter, TextIsEscapedAndAsciiOnly)
 
 TEST_F(HtmlWriter, StyleClassesAreSharedAndOnlyUsedOnesDefined)
 {
+    TFVTFont style0;
+    style0.SetName("Verdana");
+    style0.SetSize(10);
+    style0.SetColor(RGBToColor(0, 0x80, 0));
+    SetTextStyle0(m_document, style0);
     QTextCursor cursor(&m_document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
@@ -194,8 +202,12 @@ TEST_F(HtmlWriter, StyleClassesAreSharedAndOnlyUsedOnesDefined)
     ASSERT_EQ(boldClasses.size(), 2);
     EXPECT_EQ(boldClasses[0], boldClasses[1]);
     EXPECT_NE(boldClasses[0], "ts0");
-    EXPECT_TRUE(Rule("ts0").contains("font-family: 'Verdana'; font-size: 10pt; font-weight: 400"));
-    EXPECT_TRUE(Rule(boldClasses[0]).contains("font-weight: 700"));
+    EXPECT_EQ(Rule("ts0").toStdString(),
+              "font-family: 'Verdana'; font-size: 10pt; font-weight: 400; "
+              "font-style: normal; text-decoration: none; color: #008000");
+    EXPECT_EQ(Rule(boldClasses[0]).toStdString(),
+              "font-family: 'Verdana'; font-size: 10pt; font-weight: 700; "
+              "font-style: normal; text-decoration: none; color: #008000");
     const QString redClass = Select("//span[.='red']/@class").value(0);
     EXPECT_TRUE(Rule(redClass).contains("font-style: italic"));
     EXPECT_TRUE(Rule(redClass).contains("color: #ff0000"));
@@ -314,19 +326,18 @@ TEST_F(HtmlWriter, PicturesAreNumberedPastExistingFiles)
     const QByteArray png = ImageBytes(Picture(Qt::red), "PNG");
     // Qt writes no GIF; one of the site's tree pictures serves.
     const QByteArray gif = SiteFixedFile("page.gif");
-    m_document.addResource(QTextDocument::ImageResource, QUrl("fvt:png"), png);
-    m_document.addResource(QTextDocument::ImageResource, QUrl("fvt:gif"), gif);
-    m_document.addResource(QTextDocument::ImageResource, QUrl("fvt:image"), Picture(Qt::blue));
+    AddPicture(m_document, "red.png", png);
+    AddPicture(m_document, "green.gif", gif);
+    AddPicture(m_document, "blue.bmp", ImageBytes(Picture(Qt::blue), "BMP"));
     QTextCursor cursor(&m_document);
-    cursor.insertImage("fvt:png");
-    cursor.insertImage("fvt:png"); // the same picture again: one file
-    cursor.insertImage("fvt:image");
+    cursor.insertImage("red.png");
+    cursor.insertImage("red.png"); // the same picture again: one file
+    cursor.insertImage("blue.bmp");
     QTextImageFormat sized;
-    sized.setName("fvt:gif");
+    sized.setName("green.gif");
     sized.setWidth(30);
     sized.setHeight(20);
     cursor.insertImage(sized);
-    cursor.insertImage("fvt:missing");
     Write();
 
     EXPECT_EQ(m_hooks.images, (QStringList{"img_2.png", "img_3.jpg", "img_4.gif"}));
@@ -352,12 +363,17 @@ TEST_F(HtmlWriter, PicturesAreNumberedPastExistingFiles)
     EXPECT_EQ(bytes("img_2.png"), png);
 }
 
+// A topic's document names its pictures; one whose bytes it does not carry
+// is left out, even when the name is that of a picture on the disk.
 TEST_F(HtmlWriter, PicturesNeverComeFromTheDisk)
 {
-    QImage(4, 4, QImage::Format_RGB32).save(m_dir.filePath("secret.png"));
-    QTextCursor cursor(&m_document);
-    cursor.insertImage(m_dir.filePath("secret.png"));
-    cursor.insertImage(QUrl::fromLocalFile(m_dir.filePath("secret.png")).toString());
+    // The stream is made while no such file exists, so it carries no bytes.
+    const QString onDisk = m_dir.filePath("secret.png");
+    QTextDocument source;
+    QTextCursor(&source).insertImage(onDisk);
+    const QByteArray stream = SaveDocumentStream(source);
+    ASSERT_TRUE(Picture(Qt::red).save(onDisk));
+    LoadDocumentStream(m_document, stream);
     Write();
     EXPECT_TRUE(m_hooks.images.isEmpty());
     EXPECT_EQ(Count("//img"), 0u);
@@ -370,8 +386,7 @@ TEST_F(HtmlWriter, HyperlinksAskTheHookOncePerLink)
                       {"onclick", "go('x\" y')"},
                       {"bad name", "dropped"},
                       {"href", "ignored"}};
-    m_document.addResource(QTextDocument::ImageResource, QUrl("fvt:png"),
-                           ImageBytes(Picture(Qt::red), "PNG"));
+    AddPicture(m_document, "red.png", ImageBytes(Picture(Qt::red), "PNG"));
     QTextCursor cursor(&m_document);
     cursor.insertText("see ", QTextCharFormat());
     cursor.insertText("this ", Link("TopicLink,{A}"));
@@ -381,7 +396,7 @@ TEST_F(HtmlWriter, HyperlinksAskTheHookOncePerLink)
     cursor.insertText(" or ", QTextCharFormat());
     cursor.insertText("nowhere", Link("Navigation,next"));
     QTextImageFormat picture;
-    picture.setName("fvt:png");
+    picture.setName("red.png");
     picture.setAnchor(true);
     picture.setAnchorHref("URLTopic,http://example.com/");
     cursor.insertImage(picture);
@@ -486,8 +501,7 @@ window.onload = function () {
 };
 </script>
 )js";
-    m_document.addResource(QTextDocument::ImageResource, QUrl("fvt:tree"),
-                           SiteFixedFile("folder.gif"));
+    AddPicture(m_document, "folder.gif", SiteFixedFile("folder.gif"));
     QTextCursor cursor(&m_document);
     QTextBlockFormat centred;
     centred.setAlignment(Qt::AlignHCenter);
@@ -498,7 +512,7 @@ window.onload = function () {
     red.setForeground(QColor(255, 0, 0));
     red.setFontItalic(true);
     cursor.insertText("red", red);
-    cursor.insertImage("fvt:tree");
+    cursor.insertImage("folder.gif");
     QTextTable *table = cursor.insertTable(2, 3);
     table->mergeCells(0, 0, 1, 2);
     table->cellAt(0, 0).firstCursorPosition().insertText("wide");
