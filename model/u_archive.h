@@ -2,31 +2,25 @@
 // archive unpacked into a folder, on libzip.
 #pragma once
 
+#include "util/u_error.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
-
 // The archive could not be read or written. The message names the file and
 // the reason and is shown to the user as it is.
-class EArchiveError : public std::runtime_error
+class EArchiveError : public EFolivantError
 {
 public:
-    explicit EArchiveError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {}
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
+    using EFolivantError::EFolivantError;
 };
 
 // The comment every project archive carries.
 QString ProjectArchiveComment();
 
 // Writes a new archive at Path holding every file below Folder (sub-folders
-// included) under its path relative to Folder, deflated. An existing file at
-// Path is replaced. On failure nothing is left at Path.
+// included) under its path relative to Folder, deflated. Path must not exist
+// yet; on failure nothing is left there.
 void ZipDirectory(const QString &folder, const QString &path, const QString &comment);
 
 // Writes the archive of Folder to a temporary file beside Target, then moves

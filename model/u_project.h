@@ -11,6 +11,8 @@
 // frames are reached through TProjectView and TNodeEditor.
 #pragma once
 
+#include "util/u_error.h"
+
 #include "model/u_FVTXMLPersistent.h"
 #include "model/u_font.h"
 #include "model/u_nodes.h"
@@ -26,16 +28,10 @@ class TTocTree;
 
 // A failed open or save; the message names the file and the reason and is
 // shown to the user as it is.
-class EProjectError : public std::runtime_error
+class EProjectError : public EFolivantError
 {
 public:
-    explicit EProjectError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {}
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
+    using EFolivantError::EFolivantError;
 };
 
 // An editing frame as the project sees it.

@@ -540,3 +540,21 @@ TEST_F(ProjectTest, NothingOfOneProjectFileReachesTheNextOneSaved)
     EXPECT_EQ(ExtractArchive(FilePath("Mine.fvt"), unpacked.path()), QStringList());
     EXPECT_EQ(Entries(unpacked.path()), QStringList({"default.xml"}));
 }
+
+TEST_F(ProjectTest, NodesWithoutAnyValueSurviveSaving)
+{
+    // Read in the "node" form without any property elements, every value is
+    // empty or the no-default marker, which the writer leaves out.
+    WriteFile(FilePath("bare.xml"), "<RootElement><TProject><TProjectNode><TTopicLink>"
+                                    "<TTopicNode/></TTopicLink></TProjectNode></TProject>"
+                                    "</RootElement>");
+    TProject project(m_tree, &m_view);
+    project.Open(FilePath("bare.xml"));
+    project.SaveAs(FilePath("bare.fvt"));
+    TTocTree tree;
+    TProject reopened(tree, &m_view);
+    reopened.Open(FilePath("bare.fvt"));
+    EXPECT_EQ(Describe(tree), Describe(m_tree));
+    ASSERT_EQ(tree.FirstRow()->ChildCount(), 1);
+    EXPECT_EQ(tree.FirstRow()->FirstChild()->ChildCount(), 1);
+}

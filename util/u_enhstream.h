@@ -6,24 +6,18 @@
 // older files may hold.
 #pragma once
 
+#include "util/u_error.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
-#include <stdexcept>
-
 // A byte stream that does not follow its format. The message says what was
 // wrong and is shown to the user as it is.
-class EStreamFormatError : public std::runtime_error
+class EStreamFormatError : public EFolivantError
 {
 public:
-    explicit EStreamFormatError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {}
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
+    using EFolivantError::EFolivantError;
 };
 
 // The type bytes of the value stream.
