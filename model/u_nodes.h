@@ -83,7 +83,9 @@ public:
 
     // Reads the node's properties from Element and its child rows from the
     // node elements below it, appending them under Row. A topic's ContentFile
-    // is read from ContentDir when that folder holds it (no folder: not read).
+    // is read from ContentDir when that folder holds it (no folder: not read);
+    // a ContentFile that is missing or would reach outside the folder is
+    // replaced by a fresh name. Fails on rows nested over 1000 levels deep.
     virtual void LoadFromXML(const pugi::xml_document &doc, pugi::xml_node element, TTocRow &row,
                              TTocTree &tree, const QString &contentDir);
     // Appends the node's element (without child rows) under ParentElement and
