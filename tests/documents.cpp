@@ -1,6 +1,7 @@
 #include "documents.h"
 
 #include "content/u_pictures.h"
+#include "content/u_rvitems.h"
 #include "content/u_textstyle0.h"
 
 #include <QBuffer>
@@ -245,12 +246,14 @@ void BuildRichDocument(QTextDocument &document)
     cursor.insertImage(sized);
     cursor.insertImage(jpeg);
 
-    // Inline objects of Folivant's kind: an object type and properties of
-    // their own.
-    QTextCharFormat object;
-    object.setObjectType(QTextFormat::UserObject + 250);
-    object.setProperty(QTextFormat::UserProperty + 1, QStringLiteral("an anchor"));
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+    InsertItem(cursor, TRVfvtAnchor(QStringLiteral(" an anchor ")));
+    InsertItem(cursor, TRVfvtVariable(QStringLiteral("ProjectTitle"), styled));
+    TRVfvtConditional conditional(QStringLiteral("web,\"print only\""), big);
+    conditional.SetMinWidth(40);
+    conditional.SetAlignment(taCenter);
+    conditional.SetProtectTextStyle(true);
+    conditional.SetItemName(QStringLiteral("cond"));
+    InsertItem(cursor, conditional);
 
     QTextCharFormat emptyLine;
     emptyLine.setFontPointSize(20);
