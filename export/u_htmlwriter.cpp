@@ -1,6 +1,7 @@
 #include "export/u_htmlwriter.h"
 
 #include "content/u_pictures.h"
+#include "content/u_rvitems.h"
 #include "content/u_textstyle0.h"
 #include "export/u_exporterror.h"
 #include "export/u_htmlcss.h"
@@ -436,9 +437,12 @@ private:
                     WritePicture(format.toImageFormat());
                 m_afterSpace = false;
             } else if (format.objectType() != QTextFormat::NoObject) {
+                // A content item writes itself in its text style; other
+                // objects have nothing to show.
                 SetSpan(m_textStyles.ClassOf(TextCss(format)));
-                for (qsizetype i = 0; i < text.size(); ++i)
-                    m_body += m_writer.ObjectHTML(format);
+                if (const auto item = TRVfvtBaseItem::FromFormat(format))
+                    for (qsizetype i = 0; i < text.size(); ++i)
+                        m_body += item->Html();
                 m_afterSpace = false;
             } else {
                 SetSpan(m_textStyles.ClassOf(TextCss(format)));
@@ -582,9 +586,4 @@ void THTMLWriter::SaveToFile(const QTextDocument &document, const QString &fileN
                              const QString &title)
 {
     WriteFile(fileName, PageHTML(document, title, QFileInfo(fileName).absolutePath()));
-}
-
-QString THTMLWriter::ObjectHTML(const QTextCharFormat &) const
-{
-    return {};
 }

@@ -1,7 +1,7 @@
 // Writes a topic document as an HTML page: a style block with one class per
 // text style (".tsN") and paragraph style (".psN") the page uses, the text
-// with its paragraphs, lists, tables, frames, rules and pictures, and the
-// hyperlinks and head extras its owner supplies through hooks.
+// with its paragraphs, lists, tables, frames, rules, pictures and content
+// items, and the hyperlinks and head extras its owner supplies through hooks.
 //
 // Text style 0 is the page's default: the document's text style 0 (its
 // default font, in its colour). Paragraph style 0 is a paragraph without
@@ -15,7 +15,6 @@
 
 #include <utility>
 
-class QTextCharFormat;
 class QTextDocument;
 
 // Extra attributes of a hyperlink: name and value. The writer escapes the
@@ -49,7 +48,6 @@ public:
     static constexpr const char *PicturePrefix = "img_";
 
     explicit THTMLWriter(THTMLWriterHooks &hooks);
-    virtual ~THTMLWriter() = default;
 
     // Writes the document as the page FileName with the given title, and its
     // pictures into the same folder. PNG, GIF and JPEG pictures are written
@@ -60,12 +58,6 @@ public:
     // The page as SaveToFile writes it; pictures go into PictureFolder.
     QByteArray PageHTML(const QTextDocument &document, const QString &title,
                         const QString &pictureFolder);
-
-protected:
-    // The HTML of an inline object that is not a picture (the program's
-    // content items), placed inside the span of the object's text style.
-    // Unknown objects write nothing.
-    virtual QString ObjectHTML(const QTextCharFormat &format) const;
 
 private:
     friend class TPageBuilder;

@@ -2,6 +2,7 @@
 // pages it writes, read back as XML.
 #include "content/u_docstream.h"
 #include "content/u_pictures.h"
+#include "content/u_rvitems.h"
 #include "content/u_textstyle0.h"
 #include "export/u_htmlwriter.h"
 #include "export/u_sitefiles.h"
@@ -451,32 +452,27 @@ TEST_F(HtmlWriter, HeadExtraRulesFramesAndPageBackground)
     EXPECT_EQ(Text(m_xml.select_node("/html/body/div/p").node()), "in a box");
 }
 
-// A writer whose inline objects write their own HTML, as the content items do.
-class TObjectWriter : public THTMLWriter
+// The content items write themselves in their own text style: an anchor as
+// an empty named link (also in a table inside a table), a variable and a
+// conditional item as their text.
+TEST_F(HtmlWriter, ContentItemsWriteThemselvesInTheirTextStyle)
 {
-public:
-    using THTMLWriter::THTMLWriter;
-
-protected:
-    QString ObjectHTML(const QTextCharFormat &format) const override
-    {
-        return "<a name=\"" + format.property(QTextFormat::UserProperty).toString() + "\"></a>";
-    }
-};
-
-TEST_F(HtmlWriter, InlineObjectsWriteTheirOwnHtmlInTheirTextStyle)
-{
-    TObjectWriter writer(m_hooks);
-    QTextCharFormat item = Bold();
-    item.setObjectType(QTextFormat::UserObject + 1);
-    item.setProperty(QTextFormat::UserProperty, "here");
     QTextCursor cursor(&m_document);
-    cursor.insertText("x");
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), item);
-    m_html = writer.PageHTML(m_document, "t", m_dir.path());
-    ASSERT_TRUE(m_xml.load_buffer(m_html.constData(), m_html.size()));
-    EXPECT_EQ(Select("//p/span[2]/a/@name"), QStringList{"here"});
-    EXPECT_NE(Select("//p/span[2]/@class"), QStringList{"ts0"});
+    cursor.insertText("x", QTextCharFormat());
+    InsertItem(cursor, TRVfvtVariable("Product", Bold()));
+    InsertItem(cursor, TRVfvtConditional("a,b"));
+    QTextTable *outer = cursor.insertTable(1, 1);
+    QTextCursor inCell = outer->cellAt(0, 0).firstCursorPosition();
+    QTextCursor deeper = inCell.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition();
+    InsertItem(deeper, TRVfvtAnchor("a&b  c"));
+    Write();
+
+    EXPECT_EQ(Text(m_xml.select_node("/html/body/p[1]").node()), "xProducta,b");
+    const QStringList classes = Select("/html/body/p[1]/span/@class");
+    EXPECT_EQ(classes, (QStringList{"ts0", classes.value(1), "ts0"}));
+    EXPECT_TRUE(Rule(classes.value(1)).contains("font-weight: 700"));
+    EXPECT_TRUE(m_html.contains("<a name=\"a&amp;b&nbsp; c\"></a>"));
+    EXPECT_EQ(Count("/html/body/table/tr/td/table/tr/td/p/span/a[@name]"), 1u);
 }
 
 // The browser reads the page as the writer means it: the style block's
