@@ -7,6 +7,11 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+EInOutError::EInOutError(const QString &action, const QString &path, const QString &reason)
+    : EInOutError(QStringLiteral("Cannot %1 the file \"%2\": %3")
+                      .arg(action, QDir::toNativeSeparators(path), reason))
+{}
+
 QString StreamToBase64(const QByteArray &stream)
 {
     return EncodeBase64(stream);
@@ -173,13 +178,11 @@ bool IsZipFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open the file \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw EInOutError(QStringLiteral("open"), path, file.errorString());
     char signature[2];
     const qint64 read = file.read(signature, sizeof signature);
     if (read < 0)
-        throw EInOutError(QStringLiteral("Cannot read the file \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw EInOutError(QStringLiteral("read"), path, file.errorString());
     return read == 2 && signature[0] == 'P' && signature[1] == 'K';
 }
 

@@ -6,14 +6,16 @@
 
 #include <stdexcept>
 
-// A file that cannot be opened or read; the message names the file and the
-// system's reason and is shown to the user as it is.
+// A file that cannot be opened, read or written; the message names the file
+// and the system's reason and is shown to the user as it is.
 class EInOutError : public std::runtime_error
 {
 public:
     explicit EInOutError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)
     {}
+    // "Cannot <action> the file "<path>": <reason>"
+    EInOutError(const QString &action, const QString &path, const QString &reason);
     const QString &Message() const { return m_message; }
 
 private:
