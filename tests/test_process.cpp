@@ -1,8 +1,9 @@
 // Running external programs with their standard output captured.
 #include "util/u_process.h"
 
+#include "testfiles.h"
+
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -93,11 +94,7 @@ TEST(RunAndCapture, ProgramThatCannotStart)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString notExecutable = dir.filePath(QStringLiteral("plain.txt"));
-    {
-        QFile file(notExecutable);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("echo hi\n");
-    }
+    WriteTestFile(notExecutable, "echo hi\n");
     const struct
     {
         QString folder, program;

@@ -3,19 +3,13 @@
 #include "util/u_scriptgen.h"
 #include "util/u_utils.h"
 
-#include <QFile>
+#include "testfiles.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
 
 TEST(ScriptGenerator, IndentsLinesByDepth)
 {
@@ -64,22 +58,18 @@ TEST(ScriptGenerator, SavesTrimmedTextInTheCodePage)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("toc.htm"));
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("a much longer previous content that must not survive");
-    }
+    WriteTestFile(path, "a much longer previous content that must not survive");
     TScriptGenerator writer(path);
     writer.AddLine(QStringLiteral("  "));
     writer.AddLine(QStringLiteral("<p>\u0420\u0443\u0441 \u00e9</p>"));
     writer.AddLine(QStringLiteral("\t"));
     writer.SaveToFile(20878);
-    EXPECT_EQ(ReadFile(path), QByteArray("<p>\xf2\xd5\xd3 &#233;</p>"));
+    EXPECT_EQ(ReadTestFile(path), QByteArray("<p>\xf2\xd5\xd3 &#233;</p>"));
     EXPECT_TRUE(writer.Text().isEmpty());
 
     writer.AddLine(QStringLiteral("s = '\u00e9\u0420';"));
     writer.SaveToFile(28591, TUnencodable::ScriptEscape);
-    EXPECT_EQ(ReadFile(path), QByteArray("s = '\xe9\\u0420';"));
+    EXPECT_EQ(ReadTestFile(path), QByteArray("s = '\xe9\\u0420';"));
 }
 
 TEST(ScriptGenerator, SystemCodePagesMeanTheAnsiCodePage)
@@ -92,14 +82,14 @@ TEST(ScriptGenerator, SystemCodePagesMeanTheAnsiCodePage)
         TScriptGenerator writer(path);
         writer.AddLine(text);
         writer.SaveToFile(codePage);
-        EXPECT_EQ(ReadFile(path), QByteArray("Title=Gr\xfc\xdf"
-                                             "e &#937;"))
+        EXPECT_EQ(ReadTestFile(path), QByteArray("Title=Gr\xfc\xdf"
+                                                 "e &#937;"))
             << codePage;
 
         SetAnsiCodePage(28597);
         writer.AddLine(text);
         writer.SaveToFile(codePage);
-        EXPECT_EQ(ReadFile(path), QByteArray("Title=Gr&#252;&#223;e \xd9")) << codePage;
+        EXPECT_EQ(ReadTestFile(path), QByteArray("Title=Gr&#252;&#223;e \xd9")) << codePage;
         SetAnsiCodePage(1252);
     }
 }

@@ -1,6 +1,8 @@
 // Text, path and address helpers.
 #include "util/u_utils.h"
 
+#include "testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,22 +194,15 @@ TEST(Utils, ShellFolder)
     EXPECT_TRUE(ShellFolder(5).isEmpty());
 }
 
-void WriteFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
 TEST(Utils, ClearDirectoryKeepsSubfolders)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());
-    WriteFile(root.filePath(QStringLiteral("a.htm")), "a");
-    WriteFile(root.filePath(QStringLiteral(".hidden")), "h");
+    WriteTestFile(root.filePath(QStringLiteral("a.htm")), "a");
+    WriteTestFile(root.filePath(QStringLiteral(".hidden")), "h");
     ASSERT_TRUE(root.mkdir(QStringLiteral("sub")));
-    WriteFile(root.filePath(QStringLiteral("sub/inner.htm")), "i");
+    WriteTestFile(root.filePath(QStringLiteral("sub/inner.htm")), "i");
 
     ClearDirectory(AddBackslash(dir.path()));
     EXPECT_EQ(root.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -224,13 +219,13 @@ TEST(Utils, DeleteDirectoryTree)
     const QDir root(dir.path());
     const QString tree = root.filePath(QStringLiteral("tree with blanks"));
     ASSERT_TRUE(QDir().mkpath(tree + QStringLiteral("/deep/deeper")));
-    WriteFile(tree + QStringLiteral("/deep/deeper/f.txt"), "f");
-    WriteFile(tree + QStringLiteral("/top.txt"), "t");
+    WriteTestFile(tree + QStringLiteral("/deep/deeper/f.txt"), "f");
+    WriteTestFile(tree + QStringLiteral("/top.txt"), "t");
 
     // A link inside the tree is removed, the folder it points to is not touched.
     const QString outside = root.filePath(QStringLiteral("outside"));
     ASSERT_TRUE(root.mkdir(QStringLiteral("outside")));
-    WriteFile(outside + QStringLiteral("/keep.txt"), "k");
+    WriteTestFile(outside + QStringLiteral("/keep.txt"), "k");
     ASSERT_TRUE(QFile::link(outside, tree + QStringLiteral("/link")));
 
     EXPECT_TRUE(DeleteDirectoryTree(AddBackslash(tree)));
@@ -262,7 +257,7 @@ TEST(Utils, IsZipFile)
     };
     for (const auto &c : cases) {
         const QString path = root.filePath(QString::fromLatin1(c.name));
-        WriteFile(path, c.bytes);
+        WriteTestFile(path, c.bytes);
         EXPECT_EQ(IsZipFile(path), c.expected) << c.name;
     }
 

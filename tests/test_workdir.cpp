@@ -2,9 +2,10 @@
 #include "util/u_utils.h"
 #include "util/u_workdir.h"
 
+#include "testfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -53,7 +54,7 @@ bool IsGUIDFolderIn(const QString &folder, const QString &parent)
 QString Unusable(const QTemporaryDir &dir)
 {
     const QString file = dir.filePath(QStringLiteral("file"));
-    QFile(file).open(QIODevice::WriteOnly);
+    WriteTestFile(file, "plain");
     return file + QStringLiteral("/below");
 }
 
@@ -73,8 +74,7 @@ TEST(WorkingDirectory, PrivateFolderInTempForTheLifeOfTheScope)
         EXPECT_EQ(ProgramFolder(), AddBackslash(QCoreApplication::applicationDirPath()));
 
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("sub")));
-        QFile file(folder + QStringLiteral("sub/default.xml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        WriteTestFile(folder + QStringLiteral("sub/default.xml"), "<xml/>");
     }
     EXPECT_EQ(reported.count, 0);
     EXPECT_FALSE(QFileInfo::exists(folder));

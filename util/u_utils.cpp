@@ -7,6 +7,29 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+namespace {
+
+// Qt hands out paths with '/' on every system, so that counts as a separator too.
+bool EndsWithSeparator(const QString &path)
+{
+    return path.endsWith(QDir::separator()) || path.endsWith(QLatin1Char('/'));
+}
+
+QString WithoutTrailingSeparator(const QString &path)
+{
+    QString result = path;
+    while (EndsWithSeparator(result))
+        result.chop(1);
+    return result;
+}
+
+QChar AsciiUpper(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
+}
+
+} // namespace
+
 EInOutError::EInOutError(const QString &action, const QString &path, const QString &reason)
     : EInOutError(QStringLiteral("Cannot %1 the file \"%2\": %3")
                       .arg(action, QDir::toNativeSeparators(path), reason))
@@ -29,21 +52,8 @@ QString NewGUIDText()
 
 QString AddBackslash(const QString &path)
 {
-    const QChar separator = QDir::separator();
-    // Qt hands out paths with '/' on every system, so that counts as present too.
-    if (path.endsWith(separator) || path.endsWith(QLatin1Char('/')))
-        return path;
-    return path + separator;
+    return EndsWithSeparator(path) ? path : path + QDir::separator();
 }
-
-namespace {
-
-QChar AsciiUpper(QChar c)
-{
-    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
-}
-
-} // namespace
 
 QString AsciiUpperCase(const QString &text)
 {
@@ -151,18 +161,6 @@ void ClearDirectory(const QString &folder)
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(dir.filePath(name));
 }
-
-namespace {
-
-QString WithoutTrailingSeparator(const QString &path)
-{
-    QString result = path;
-    while (result.endsWith(QLatin1Char('/')) || result.endsWith(QDir::separator()))
-        result.chop(1);
-    return result;
-}
-
-} // namespace
 
 bool DeleteDirectoryTree(const QString &folder)
 {
