@@ -1,9 +1,10 @@
 #include "util/u_codepage.h"
 
+#include "util/u_error.h"
+
 #include <QList>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,8 @@ std::unique_ptr<TIconvEncoder> OpenEncoder(int codePage)
         if (encoder->IsValid())
             return encoder;
     }
-    throw std::runtime_error("This system cannot convert text to the windows-1252 code page.");
+    throw EFolivantError(
+        QStringLiteral("This system cannot convert text to the windows-1252 code page."));
 }
 
 #endif

@@ -1,25 +1,19 @@
 // Text, path and address helpers shared by the whole program.
 #pragma once
 
+#include "util/u_error.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <stdexcept>
-
 // A file that cannot be opened, read or written; the message names the file
-// and the system's reason and is shown to the user as it is.
-class EInOutError : public std::runtime_error
+// and the system's reason.
+class EInOutError : public EFolivantError
 {
 public:
-    explicit EInOutError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {}
+    using EFolivantError::EFolivantError;
     // "Cannot <action> the file "<path>": <reason>"
     EInOutError(const QString &action, const QString &path, const QString &reason);
-    const QString &Message() const { return m_message; }
-
-private:
-    QString m_message;
 };
 
 // The whole stream as base64 text in the MIME line layout.
