@@ -30,16 +30,21 @@ enum TElement : quint8 { elEnd = 0, elBlock = 1, elFrame = 2, elTable = 3 };
 constexpr int MaxNesting = 32;
 // Table cells of the whole document: Qt's work for a table grows with its
 // cells, while a merged cell costs the stream no more than a single one.
-qint64 CellLimit(qsizetype streamSize)
-{
-    return 16384 + 4 * qint64(streamSize);
-}
+constexpr qint64 MaxCells = 1 << 17;
 
 // What makes the separator in front of a paragraph the marker of a table cell
 // or the end of a frame. The structure sets it when the document is rebuilt;
 // stored formats never do.
 constexpr int BlockCharStructure[] = {QTextFormat::ObjectType, QTextFormat::TableCellRowSpan,
                                       QTextFormat::TableCellColumnSpan};
+
+// The object types text may have: none, a picture or an inline object of
+// the program's own (a content item). Tables and cells are structure.
+bool IsTextObjectType(int type)
+{
+    return type == QTextFormat::NoObject || type == QTextFormat::ImageObject ||
+           type >= QTextFormat::UserObject;
+}
 
 QTextCharFormat DefaultFontFormat(const QTextDocument &document)
 {
@@ -56,8 +61,11 @@ public:
 
 private:
     quint32 FormatIndex(const QTextFormat &format);
+    // The index of the stored form of a format of the document, made once per
+    // format of the document's own collection.
+    template <typename TStoredForm>
     quint32 CachedFormatIndex(QHash<int, quint32> &cache, int internalIndex,
-                              const QTextFormat &format, std::initializer_list<int> without);
+                              TStoredForm storedForm);
     quint32 ListNumber(const QTextList *list);
     void NotePictures(const QTextFormat &format);
     void WriteBody(QTextFrame::iterator it, int depth);
@@ -112,11 +120,12 @@ QByteArray TStreamWriter::Save()
     }
 
     out.Raw(m_bodyBytes);
-    if (m_cells > CellLimit(bytes.size()))
+    if (m_cells > MaxCells)
         throw EStreamFormatError(
             QStringLiteral("This topic cannot be stored: its tables have %1 cells in all, more "
-                           "than Folivant can read back for a topic of its size.")
-                .arg(m_cells));
+                           "than the %2 Folivant can read back.")
+                .arg(m_cells)
+                .arg(MaxCells));
     return bytes;
 }
 
@@ -135,14 +144,14 @@ quint32 TStreamWriter::FormatIndex(const QTextFormat &format)
     return index;
 }
 
+template <typename TStoredForm>
 quint32 TStreamWriter::CachedFormatIndex(QHash<int, quint32> &cache, int internalIndex,
-                                         const QTextFormat &format,
-                                         std::initializer_list<int> without)
+                                         TStoredForm storedForm)
 {
     const auto found = cache.constFind(internalIndex);
     if (found != cache.cend())
         return found.value();
-    const quint32 index = FormatIndex(WithoutProperties(format, without));
+    const quint32 index = FormatIndex(storedForm());
     cache.insert(internalIndex, index);
     return index;
 }
@@ -201,20 +210,27 @@ void TStreamWriter::WriteBody(QTextFrame::iterator it, int depth)
 void TStreamWriter::WriteBlock(const QTextBlock &block)
 {
     m_body.U8(elBlock);
-    m_body.U32(CachedFormatIndex(m_blockFormats, block.blockFormatIndex(), block.blockFormat(),
-                                 {QTextFormat::ObjectIndex}));
-    m_body.U32(
-        CachedFormatIndex(m_blockCharFormats, block.charFormatIndex(), block.charFormat(),
-                          {QTextFormat::ObjectIndex, QTextFormat::ObjectType,
-                           QTextFormat::TableCellRowSpan, QTextFormat::TableCellColumnSpan}));
+    m_body.U32(CachedFormatIndex(m_blockFormats, block.blockFormatIndex(), [&] {
+        return WithoutProperties(block.blockFormat(), {QTextFormat::ObjectIndex});
+    }));
+    m_body.U32(CachedFormatIndex(m_blockCharFormats, block.charFormatIndex(), [&] {
+        return WithoutProperties(block.charFormat(),
+                                 {QTextFormat::ObjectIndex, QTextFormat::ObjectType,
+                                  QTextFormat::TableCellRowSpan, QTextFormat::TableCellColumnSpan});
+    }));
     m_body.U32(ListNumber(block.textList()));
 
     // Runs of one format, neighbours of equal format joined.
     QList<std::pair<quint32, QString>> runs;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        const quint32 format = CachedFormatIndex(m_charFormats, fragment.charFormatIndex(),
-                                                 fragment.charFormat(), {QTextFormat::ObjectIndex});
+        const quint32 format = CachedFormatIndex(m_charFormats, fragment.charFormatIndex(), [&] {
+            QTextFormat stored =
+                WithoutProperties(fragment.charFormat(), {QTextFormat::ObjectIndex});
+            if (!IsTextObjectType(stored.objectType()))
+                stored.clearProperty(QTextFormat::ObjectType);
+            return stored;
+        });
         if (!runs.isEmpty() && runs.last().first == format)
             runs.last().second += fragment.text();
         else
@@ -257,9 +273,7 @@ void TStreamWriter::WriteTable(const QTextTable &table, int depth)
 class TStreamReader
 {
 public:
-    explicit TStreamReader(QByteArrayView bytes)
-        : m_in(bytes), m_cellBudget(CellLimit(bytes.size()))
-    {}
+    explicit TStreamReader(QByteArrayView bytes) : m_in(bytes) {}
     void Read(QTextDocument &document);
 
 private:
@@ -271,7 +285,7 @@ private:
     QTextFrame *ReadTable(QTextCursor &cursor, int depth);
 
     TBinaryReader m_in;
-    qint64 m_cellBudget; // table cells still allowed
+    qint64 m_cellBudget = MaxCells; // table cells still allowed
     QList<QTextFormat> m_formats;
     QList<quint32> m_listFormats;
     // The lists made so far; null until their first paragraph is read.
@@ -441,10 +455,9 @@ void TStreamReader::ReadBlock(QTextCursor &cursor)
     for (quint32 i = m_in.Count(8); i > 0; --i) {
         at = m_in.Position();
         const QTextFormat &format = FormatAt(at, m_in.U32(), QTextFormat::CharFormat, "a text");
-        const int object = format.objectType();
-        if (object != QTextFormat::NoObject && object != QTextFormat::ImageObject &&
-            object < QTextFormat::UserObject)
-            m_in.FailAt(at, QStringLiteral("text cannot hold object type %1").arg(object));
+        if (!IsTextObjectType(format.objectType()))
+            m_in.FailAt(at,
+                        QStringLiteral("text cannot hold object type %1").arg(format.objectType()));
         at = m_in.Position();
         const QString text = m_in.String();
         if (text.isEmpty())
@@ -478,7 +491,9 @@ QTextFrame *TStreamReader::ReadTable(QTextCursor &cursor, int depth)
     at = m_in.Position();
     const quint32 rows = m_in.U32();
     const quint32 columns = m_in.U32();
-    if (rows == 0 || columns == 0 || qint64(rows) * columns > m_cellBudget)
+    // Each count alone first: their product could overflow.
+    if (rows == 0 || columns == 0 || rows > m_cellBudget || columns > m_cellBudget ||
+        qint64(rows) * columns > m_cellBudget)
         m_in.FailAt(at, QStringLiteral("a table of %1 by %2 cells").arg(rows).arg(columns));
     m_cellBudget -= qint64(rows) * columns;
 

@@ -7,6 +7,8 @@
 #include <QPen>
 #include <QTextOption>
 
+#include <cmath>
+
 namespace {
 
 // The tag byte in front of each property value.
@@ -23,6 +25,50 @@ enum TValueTag : quint8 {
     vtList = 10,
     vtTab = 11,
 };
+
+// Numbers Qt's layout computes with are bounded, so that no layout overflows
+// or runs away on a number no editing makes: any number within +/-100,000,
+// font sizes and indents tighter.
+constexpr double MaxMagnitude = 100000;
+
+struct TPropertyRange
+{
+    int id;
+    double low, high;
+};
+constexpr TPropertyRange PropertyRanges[] = {
+    {QTextFormat::FontPointSize, 0, 2000},
+    {QTextFormat::FontPixelSize, 0, 2000},
+    {QTextFormat::BlockIndent, -1000, 1000},
+    {QTextFormat::ListIndent, -1000, 1000},
+};
+
+bool InRange(std::initializer_list<double> numbers)
+{
+    return std::all_of(numbers.begin(), numbers.end(),
+                       [](double x) { return std::isfinite(x) && std::abs(x) <= MaxMagnitude; });
+}
+
+bool InPropertyRange(int id, const QVariant &value)
+{
+    for (const TPropertyRange &range : PropertyRanges) {
+        if (range.id == id) {
+            bool isNumber = false;
+            const double number = value.toDouble(&isNumber);
+            return !isNumber || (number >= range.low && number <= range.high);
+        }
+    }
+    return true;
+}
+
+double ReadNumber(TBinaryReader &in)
+{
+    const qsizetype start = in.Position();
+    const double number = in.F64();
+    if (!InRange({number}))
+        in.FailAt(start, QStringLiteral("the number %1 is out of range").arg(number));
+    return number;
+}
 
 // A colour is the 11 bytes QDataStream (version 6.0, little-endian) gives it:
 // the colour kind, then alpha and four components of 16 bits. The kind keeps
@@ -56,7 +102,7 @@ QColor ReadColor(TBinaryReader &in)
     return color;
 }
 
-bool IsGradientOrTexture(Qt::BrushStyle style)
+bool IsGradientOrTexture(int style)
 {
     return style > Qt::DiagCrossPattern;
 }
@@ -75,7 +121,7 @@ QBrush ReadBrush(TBinaryReader &in)
 {
     const qsizetype start = in.Position();
     const quint8 style = in.U8();
-    if (IsGradientOrTexture(Qt::BrushStyle(style)))
+    if (IsGradientOrTexture(style))
         in.FailAt(start, QStringLiteral("unknown brush style %1").arg(style));
     const QColor color = ReadColor(in);
     return QBrush(color, Qt::BrushStyle(style));
@@ -110,7 +156,7 @@ T ReadChoice(TBinaryReader &in, quint16 value, std::initializer_list<T> allowed,
 QPen ReadPen(TBinaryReader &in)
 {
     QPen pen(ReadBrush(in), 0);
-    pen.setWidthF(in.F64());
+    pen.setWidthF(ReadNumber(in));
     const quint8 style = in.U8();
     if (style > Qt::CustomDashLine)
         in.Fail(QStringLiteral("unknown pen style %1").arg(style));
@@ -120,14 +166,14 @@ QPen ReadPen(TBinaryReader &in)
     pen.setJoinStyle(ReadChoice(in, in.U16(),
                                 {Qt::MiterJoin, Qt::BevelJoin, Qt::RoundJoin, Qt::SvgMiterJoin},
                                 "line join"));
-    pen.setMiterLimit(in.F64());
+    pen.setMiterLimit(ReadNumber(in));
     pen.setCosmetic(in.U8() != 0);
-    pen.setDashOffset(in.F64());
+    pen.setDashOffset(ReadNumber(in));
     const quint32 dashes = in.Count(8);
     if (dashes > 0) {
         QList<qreal> pattern;
         for (quint32 i = 0; i < dashes; ++i) {
-            const double dash = in.F64();
+            const double dash = ReadNumber(in);
             // Qt's own rule; a pattern of empty dashes would never end a line.
             if (dash <= 0)
                 in.Fail(QStringLiteral("a dash length is not positive"));
@@ -138,20 +184,36 @@ QPen ReadPen(TBinaryReader &in)
     return pen;
 }
 
+bool IsStorablePen(const QPen &pen)
+{
+    if (!InRange({pen.widthF(), pen.miterLimit(), pen.dashOffset()}))
+        return false;
+    if (pen.style() != Qt::CustomDashLine)
+        return true;
+    const QList<qreal> pattern = pen.dashPattern();
+    return std::all_of(pattern.cbegin(), pattern.cend(),
+                       [](qreal dash) { return InRange({dash}) && dash > 0; });
+}
+
+// What the reader takes back: a property it would refuse is not stored, so
+// that whatever is written reads back.
 bool IsStorable(const QVariant &value, bool insideList)
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
-    case QMetaType::Double:
-    case QMetaType::Float:
     case QMetaType::QString:
     case QMetaType::QStringList:
     case QMetaType::QColor:
     case QMetaType::QBrush:
-    case QMetaType::QPen:
-    case QMetaType::QTextLength:
         return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return InRange({value.toDouble()});
+    case QMetaType::QTextLength:
+        return InRange({value.value<QTextLength>().rawValue()});
+    case QMetaType::QPen:
+        return IsStorablePen(value.value<QPen>());
     case QMetaType::QVariantList: {
         if (insideList)
             return false;
@@ -160,7 +222,8 @@ bool IsStorable(const QVariant &value, bool insideList)
                            [](const QVariant &item) { return IsStorable(item, true); });
     }
     default:
-        return value.metaType() == QMetaType::fromType<QTextOption::Tab>();
+        return value.metaType() == QMetaType::fromType<QTextOption::Tab>() &&
+               InRange({value.value<QTextOption::Tab>().position});
     }
 }
 
@@ -244,7 +307,7 @@ QVariant ReadValue(TBinaryReader &in, bool insideList)
     case vtInt:
         return in.I32();
     case vtDouble:
-        return in.F64();
+        return ReadNumber(in);
     case vtString:
         return in.String();
     case vtStringList: {
@@ -263,7 +326,7 @@ QVariant ReadValue(TBinaryReader &in, bool insideList)
         const quint8 type = in.U8();
         if (type > QTextLength::PercentageLength)
             in.FailAt(start, QStringLiteral("unknown length kind %1").arg(type));
-        return QVariant::fromValue(QTextLength(QTextLength::Type(type), in.F64()));
+        return QVariant::fromValue(QTextLength(QTextLength::Type(type), ReadNumber(in)));
     }
     case vtList: {
         if (insideList)
@@ -274,7 +337,7 @@ QVariant ReadValue(TBinaryReader &in, bool insideList)
         return items;
     }
     case vtTab: {
-        const double position = in.F64();
+        const double position = ReadNumber(in);
         const quint8 type = in.U8();
         if (type > QTextOption::DelimiterTab)
             in.FailAt(start, QStringLiteral("unknown tab kind %1").arg(type));
@@ -303,7 +366,7 @@ void WriteFormat(TBinaryWriter &out, const QTextFormat &format)
     quint32 count = 0;
     const QMap<int, QVariant> properties = format.properties();
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        if (!IsStorable(it.value(), false))
+        if (!IsStorable(it.value(), false) || !InPropertyRange(it.key(), it.value()))
             continue;
         out.U32(quint32(it.key()));
         WriteValue(out, it.value());
@@ -328,7 +391,10 @@ QTextFormat ReadFormat(TBinaryReader &in)
         if (qint64(id) <= previous || id > quint32(std::numeric_limits<int>::max()))
             in.FailAt(at, QStringLiteral("property %1 is out of order").arg(id));
         previous = id;
-        format.setProperty(int(id), ReadValue(in, false));
+        const QVariant value = ReadValue(in, false);
+        if (!InPropertyRange(int(id), value))
+            in.FailAt(at, QStringLiteral("property %1 is out of range").arg(id));
+        format.setProperty(int(id), value);
     }
     return format;
 }

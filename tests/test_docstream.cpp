@@ -241,6 +241,30 @@ TEST(DocumentStream, WriterRefusesWhatTheReaderWouldRefuse)
     }
 }
 
+TEST(DocumentStream, WriterLeavesOutValuesTheReaderWouldRefuse)
+{
+    QTextDocument original;
+    QTextCharFormat odd;
+    odd.setProperty(QTextFormat::FontPointSize, std::numeric_limits<double>::infinity());
+    odd.setProperty(QTextFormat::FontLetterSpacing, 1e300);
+    odd.setProperty(QTextFormat::FontPixelSize, 100000);
+    odd.setProperty(QTextFormat::UserProperty, QPointF(1, 2)); // a type the stream does not know
+    odd.setProperty(QTextFormat::ObjectType, QTextFormat::TableCellObject);
+    odd.setFontItalic(true);
+    QTextCursor(&original).insertText(QStringLiteral("odd"), odd);
+
+    QTextDocument loaded;
+    LoadDocumentStream(loaded, SaveDocumentStream(original));
+    const QTextCharFormat read = loaded.begin().begin().fragment().charFormat();
+    EXPECT_EQ(loaded.toPlainText(), QStringLiteral("odd"));
+    EXPECT_TRUE(read.fontItalic());
+    EXPECT_FALSE(read.hasProperty(QTextFormat::FontPointSize));
+    EXPECT_FALSE(read.hasProperty(QTextFormat::FontLetterSpacing));
+    EXPECT_FALSE(read.hasProperty(QTextFormat::FontPixelSize));
+    EXPECT_FALSE(read.hasProperty(QTextFormat::UserProperty));
+    EXPECT_EQ(read.objectType(), QTextFormat::NoObject);
+}
+
 TEST(DocumentStream, ReaderRefusesBadInput)
 {
     const auto nest = [](int depth) {
@@ -376,6 +400,8 @@ TEST(DocumentStream, ReaderRefusesBadInput)
          "unknown brush style 15"},
         {"table without rows", table(0, 3, {}), "a table of 0 by 3 cells"},
         {"table too large", table(100000, 100000, {}), "a table of 100000 by 100000 cells"},
+        {"table whose cell count overflows", table(4294836227u, 4294967292u, {}),
+         "a table of 4294836227 by 4294967292 cells"},
         {"merged cell outside its table", table(2, 2, {1, 3}),
          "cell 0,0 spanning 1 by 3 does not fit its table"},
         {"merged cells overlapping", table(2, 2, {1, 1, 2, 1, 1, 2}),
