@@ -7,6 +7,7 @@
 #include "content/u_textstyle0.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -280,7 +281,8 @@ private:
     void ReadHeader();
     const QTextFormat &FormatAt(qsizetype at, quint32 index, int type, const char *use) const;
     void ReadBody(QTextCursor &cursor, int depth);
-    void ReadBlock(QTextCursor &cursor);
+    // Fills the cursor's paragraph when it is Fresh, otherwise a new one.
+    void ReadBlock(QTextCursor &cursor, bool fresh);
     QTextFrame *ReadFrame(QTextCursor &cursor, int depth);
     QTextFrame *ReadTable(QTextCursor &cursor, int depth);
 
@@ -376,7 +378,11 @@ void TStreamReader::Read(QTextDocument &document)
         }
     }
 
+    // One edit block for the whole body: Qt then leaves the cursor's layout
+    // work (itemizing every paragraph after every insertion) until the end.
     QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    const auto endEdit = qScopeGuard([&cursor] { cursor.endEditBlock(); });
     ReadBody(cursor, 0);
     if (!m_in.AtEnd())
         m_in.Fail(QStringLiteral("unexpected data after the end of the document"));
@@ -394,9 +400,7 @@ void TStreamReader::ReadBody(QTextCursor &cursor, int depth)
         if (element == elEnd)
             return;
         if (element == elBlock) {
-            if (!fresh)
-                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-            ReadBlock(cursor);
+            ReadBlock(cursor, fresh);
             fresh = false;
             continue;
         }
@@ -413,44 +417,55 @@ void TStreamReader::ReadBody(QTextCursor &cursor, int depth)
     }
 }
 
-void TStreamReader::ReadBlock(QTextCursor &cursor)
+// The separator in front of a paragraph may be the marker of a cell or the
+// end of a frame: what makes it one stays as the structure made it.
+QTextCharFormat WithStructureOf(QTextCharFormat format, const QTextCharFormat &separator)
+{
+    for (int id : BlockCharStructure) {
+        if (separator.hasProperty(id)) {
+            if (format.property(id) != separator.property(id))
+                format.setProperty(id, separator.property(id));
+        } else if (format.hasProperty(id)) {
+            format.clearProperty(id);
+        }
+    }
+    return format;
+}
+
+void TStreamReader::ReadBlock(QTextCursor &cursor, bool fresh)
 {
     qsizetype at = m_in.Position();
     const QTextBlockFormat blockFormat =
         FormatAt(at, m_in.U32(), QTextFormat::BlockFormat, "a paragraph").toBlockFormat();
     at = m_in.Position();
-    QTextCharFormat charFormat =
+    const QTextCharFormat charFormat =
         FormatAt(at, m_in.U32(), QTextFormat::CharFormat, "a paragraph's character").toCharFormat();
     at = m_in.Position();
     const quint32 list = m_in.U32();
     if (list > quint32(m_lists.size()))
         m_in.FailAt(at, QStringLiteral("list %1 does not exist").arg(list));
-
-    // Leaving a list changes the paragraph's indent, so it comes first.
     QTextList *&wanted = list == 0 ? m_noList : m_lists[list - 1];
-    if (QTextList *current = cursor.block().textList(); current && current != wanted)
-        current->remove(cursor.block());
-    cursor.setBlockFormat(blockFormat);
+
+    if (fresh) {
+        // Qt made this paragraph along with a frame, possibly in the list of
+        // the paragraph before. Leaving a list changes the paragraph's
+        // indent, so that comes first.
+        if (QTextList *current = cursor.block().textList(); current && current != wanted)
+            current->remove(cursor.block());
+        cursor.setBlockFormat(blockFormat);
+        cursor.setBlockCharFormat(WithStructureOf(charFormat, cursor.blockCharFormat()));
+    } else {
+        // A new paragraph: in no list, its separator no marker.
+        cursor.insertBlock(blockFormat, WithStructureOf(charFormat, QTextCharFormat()));
+    }
     if (list != 0) {
         if (!wanted)
             wanted = cursor.createList(
-                WithoutProperties(m_formats[m_listFormats[list - 1]],
-                                  {QTextFormat::ObjectIndex, QTextFormat::ObjectType})
+                WithoutProperties(m_formats[m_listFormats[list - 1]], {QTextFormat::ObjectType})
                     .toListFormat());
         else if (cursor.block().textList() != wanted)
             wanted->add(cursor.block());
     }
-
-    // The separator in front of a paragraph may be the marker of a cell or
-    // the end of a frame: what makes it one stays as the structure made it.
-    const QTextCharFormat current = cursor.blockCharFormat();
-    for (int id : BlockCharStructure) {
-        if (current.hasProperty(id))
-            charFormat.setProperty(id, current.property(id));
-        else
-            charFormat.clearProperty(id);
-    }
-    cursor.setBlockCharFormat(charFormat);
 
     for (quint32 i = m_in.Count(8); i > 0; --i) {
         at = m_in.Position();
