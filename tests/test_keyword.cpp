@@ -159,7 +159,8 @@ TEST(EnhStream, ReadsFourStringForms)
         {"1200000000", ""},
     };
     for (const auto &c : cases) {
-        TEnhReader reader(Hex(c.bytes));
+        const QByteArray bytes = Hex(c.bytes); // the reader only views its data
+        TEnhReader reader(bytes);
         EXPECT_EQ(reader.ReadString(), c.text) << c.bytes;
     }
 }
