@@ -18,4 +18,19 @@ inline constexpr int ItemName = QTextFormat::UserProperty + 5;
 inline constexpr int TextStyle0Color = QTextFormat::UserProperty + 16;
 inline constexpr int TextStyle0Charset = QTextFormat::UserProperty + 17;
 
+// On a paragraph's format: a border on the sides ParagraphBorderSides names
+// (TParagraphBorderSide flags), in a QTextFrameFormat::BorderStyle, a brush
+// and a width in pixels, and the offsets in pixels between the text and the
+// border on each side.
+inline constexpr int ParagraphBorderStyle = QTextFormat::UserProperty + 32;
+inline constexpr int ParagraphBorderBrush = QTextFormat::UserProperty + 33;
+inline constexpr int ParagraphBorderWidth = QTextFormat::UserProperty + 34;
+inline constexpr int ParagraphBorderSides = QTextFormat::UserProperty + 35;
+inline constexpr int ParagraphBorderLeftOffset = QTextFormat::UserProperty + 36;
+inline constexpr int ParagraphBorderTopOffset = QTextFormat::UserProperty + 37;
+inline constexpr int ParagraphBorderRightOffset = QTextFormat::UserProperty + 38;
+inline constexpr int ParagraphBorderBottomOffset = QTextFormat::UserProperty + 39;
+
+enum TParagraphBorderSide { bsLeft = 1, bsTop = 2, bsRight = 4, bsBottom = 8 };
+
 } // namespace FvtProperty

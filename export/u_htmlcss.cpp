@@ -1,5 +1,7 @@
 #include "export/u_htmlcss.h"
 
+#include "content/u_formatprops.h"
+
 #include <QStringList>
 #include <QTextFormat>
 
@@ -58,6 +60,41 @@ QString CssTextLength(const QTextLength &length)
         break;
     }
     return {};
+}
+
+// The border of a paragraph on the sides it names, with the offsets between
+// text and border as padding.
+QStringList ParagraphBorderCss(const QTextBlockFormat &format)
+{
+    QTextFrameFormat border;
+    border.setBorder(format.doubleProperty(FvtProperty::ParagraphBorderWidth));
+    border.setBorderStyle(
+        format.hasProperty(FvtProperty::ParagraphBorderStyle)
+            ? QTextFrameFormat::BorderStyle(format.intProperty(FvtProperty::ParagraphBorderStyle))
+            : QTextFrameFormat::BorderStyle_Solid);
+    if (format.hasProperty(FvtProperty::ParagraphBorderBrush))
+        border.setBorderBrush(format.brushProperty(FvtProperty::ParagraphBorderBrush));
+    const int sides = format.intProperty(FvtProperty::ParagraphBorderSides);
+    static const struct
+    {
+        const char *name;
+        int flag, offset;
+    } sideList[] = {
+        {"top", FvtProperty::bsTop, FvtProperty::ParagraphBorderTopOffset},
+        {"right", FvtProperty::bsRight, FvtProperty::ParagraphBorderRightOffset},
+        {"bottom", FvtProperty::bsBottom, FvtProperty::ParagraphBorderBottomOffset},
+        {"left", FvtProperty::bsLeft, FvtProperty::ParagraphBorderLeftOffset},
+    };
+    QStringList css;
+    for (const auto &side : sideList) {
+        if (!(sides & side.flag))
+            continue;
+        const QString name = QString::fromLatin1(side.name);
+        css << "border-" + name + ": " + CssBorder(border);
+        if (format.hasProperty(side.offset))
+            css << "padding-" + name + ": " + CssLength(format.doubleProperty(side.offset));
+    }
+    return css;
 }
 
 } // namespace
@@ -145,6 +182,7 @@ QString CssParagraphStyle(const QTextBlockFormat &format, qreal indentWidth)
         css << "text-indent: " + CssLength(format.textIndent());
     if (HasBrush(format, QTextFormat::BackgroundBrush))
         css << "background-color: " + CssColor(format.background().color());
+    css << ParagraphBorderCss(format);
     switch (format.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         css << "line-height: " + Number(format.lineHeight()) + '%';

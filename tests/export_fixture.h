@@ -1,0 +1,39 @@
+// A small project to export, built row by row, with a working directory and
+// an output folder for the files the exporters write.
+#pragma once
+
+#include "model/u_nodes.h"
+#include "model/u_project.h"
+#include "model/u_toctree.h"
+#include "util/u_workdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+class QTextDocument;
+
+class TExportFixture : public ::testing::Test
+{
+protected:
+    TTocRow *ProjectRow() const { return m_tree.FirstRow(); }
+    TProjectNode &ProjectNode() const { return *m_project.ProjectNode(); }
+
+    // A topic appended under Parent; its document holds Content (document
+    // stream bytes) and its title is its caption.
+    TTocRow *AddTopic(TTocRow *parent, const QString &caption, bool withText = true,
+                      const QByteArray &content = {});
+    TTocRow *AddLink(TTocRow *parent, const QString &caption, const QString &url);
+    static TTopicNode &Topic(TTocRow *row) { return dynamic_cast<TTopicNode &>(*row->Node()); }
+
+    // A path in the output folder.
+    QString OutputPath(const QString &name) const { return m_output.filePath(name); }
+
+    TWorkingDirectoryScope m_scope{{}};
+    QTemporaryDir m_output;
+    TTocTree m_tree;
+    TProject m_project{m_tree, nullptr};
+};
+
+// The document stream of a document of one paragraph holding Text.
+QByteArray TextContent(const QString &text);
