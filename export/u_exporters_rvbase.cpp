@@ -97,6 +97,18 @@ bool IsHtmlTopic(const TBaseNode *node)
     return topic && topic->TopicWithText();
 }
 
+// An ID read from a project file can hold anything; a page is named by it
+// only when the name stays a plain file name inside the pages' folder.
+bool IsPageName(const QString &id)
+{
+    if (id.isEmpty())
+        return false;
+    for (const QChar c : id)
+        if (c.unicode() < 32 || c == '/' || c == '\\' || c == ':')
+            return false;
+    return true;
+}
+
 QString PageAddress(const TBaseNode &node)
 {
     return node.ID() + QStringLiteral(".htm");
@@ -131,6 +143,10 @@ void TExporterRVBase::BuildTopicPage(TTocTree &, TTocRow &node, const QString &d
     const auto *topic = dynamic_cast<const TTopicNode *>(node.Node());
     if (!topic)
         return;
+    if (!IsPageName(topic->ID()))
+        throw EExportError(
+            QStringLiteral("The topic \"%1\" has the ID \"%2\", which cannot name a page file.")
+                .arg(topic->Caption(), topic->ID()));
     const QString fileName = directory + PageAddress(*topic);
     try {
         QTextDocument page;
