@@ -1,5 +1,6 @@
 #include "model/u_archive.h"
 
+#include "util/u_replacefile.h"
 #include "util/u_utils.h"
 
 #include <QDir>
@@ -11,16 +12,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -83,40 +74,6 @@ QStringList FilesBelow(const QString &folder)
         files << root.relativeFilePath(it.next());
     files.sort();
     return files;
-}
-
-// Makes sure the data of Path have reached the disk before it replaces
-// another file, so a crash cannot leave an empty project file behind.
-void FlushToDisk(const QString &path)
-{
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(path);
-#endif
-}
-
-// Moves Source over Target in one step: Target is never missing in between.
-void ReplaceFile(const QString &source, const QString &target)
-{
-#ifdef Q_OS_WIN
-    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(source).utf16()),
-                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw EArchiveError(QStringLiteral("Cannot replace \"%1\" by the new archive (system error "
-                                           "%2).")
-                                .arg(QDir::toNativeSeparators(target))
-                                .arg(GetLastError()));
-#else
-    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-        throw EArchiveError(QStringLiteral("Cannot replace \"%1\" by the new archive: %2.")
-                                .arg(QDir::toNativeSeparators(target),
-                                     QString::fromLocal8Bit(std::strerror(errno))));
-#endif
 }
 
 // Writes one member to Target; an empty result means success.
@@ -215,7 +172,6 @@ void ReplaceWithArchive(const QString &folder, const QString &target, const QStr
         AddBackslash(QFileInfo(target).absolutePath()) + NewGUIDText() + QStringLiteral(".zip");
     try {
         ZipDirectory(folder, temporary, comment);
-        FlushToDisk(temporary);
         ReplaceFile(temporary, target);
     } catch (...) {
         QFile::remove(temporary);

@@ -1,0 +1,72 @@
+#include "util/u_replacefile.h"
+
+#include "util/u_utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QString CannotReplace(const QString &target, const QString &reason)
+{
+    return QStringLiteral("Cannot replace the file \"%1\": %2")
+        .arg(QDir::toNativeSeparators(target), reason);
+}
+
+// Makes sure the data of Path have reached the disk before it replaces
+// another file, so a crash cannot leave an empty file behind.
+void FlushToDisk(const QString &path)
+{
+#ifndef Q_OS_WIN
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+} // namespace
+
+void ReplaceFile(const QString &source, const QString &target)
+{
+    FlushToDisk(source);
+#ifdef Q_OS_WIN
+    if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(source).utf16()),
+                     reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw EInOutError(
+            CannotReplace(target, QStringLiteral("system error %1").arg(GetLastError())));
+#else
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        throw EInOutError(CannotReplace(target, QString::fromLocal8Bit(std::strerror(errno))));
+#endif
+}
+
+void CopyFileOver(const QString &source, const QString &target)
+{
+    const QString copy =
+        AddBackslash(QFileInfo(target).absolutePath()) + NewGUIDText() + QStringLiteral(".tmp");
+    QFile file(source);
+    if (!file.copy(copy))
+        throw EInOutError(CannotReplace(target, file.errorString()));
+    try {
+        ReplaceFile(copy, target);
+    } catch (...) {
+        QFile::remove(copy);
+        throw;
+    }
+}
