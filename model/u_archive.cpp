@@ -173,6 +173,9 @@ void ReplaceWithArchive(const QString &folder, const QString &target, const QStr
     try {
         ZipDirectory(folder, temporary, comment);
         ReplaceFile(temporary, target);
+    } catch (const EInOutError &e) {
+        QFile::remove(temporary);
+        throw EArchiveError(e.Message());
     } catch (...) {
         QFile::remove(temporary);
         throw;

@@ -18,12 +18,6 @@
 
 namespace {
 
-QString CannotReplace(const QString &target, const QString &reason)
-{
-    return QStringLiteral("Cannot replace the file \"%1\": %2")
-        .arg(QDir::toNativeSeparators(target), reason);
-}
-
 // Makes sure the data of Path have reached the disk before it replaces
 // another file, so a crash cannot leave an empty file behind.
 void FlushToDisk(const QString &path)
@@ -48,11 +42,12 @@ void ReplaceFile(const QString &source, const QString &target)
     if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(source).utf16()),
                      reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw EInOutError(
-            CannotReplace(target, QStringLiteral("system error %1").arg(GetLastError())));
+        throw EInOutError(QStringLiteral("replace"), target,
+                          QStringLiteral("system error %1").arg(GetLastError()));
 #else
     if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
-        throw EInOutError(CannotReplace(target, QString::fromLocal8Bit(std::strerror(errno))));
+        throw EInOutError(QStringLiteral("replace"), target,
+                          QString::fromLocal8Bit(std::strerror(errno)));
 #endif
 }
 
@@ -62,7 +57,7 @@ void CopyFileOver(const QString &source, const QString &target)
         AddBackslash(QFileInfo(target).absolutePath()) + NewGUIDText() + QStringLiteral(".tmp");
     QFile file(source);
     if (!file.copy(copy))
-        throw EInOutError(CannotReplace(target, file.errorString()));
+        throw EInOutError(QStringLiteral("replace"), target, file.errorString());
     try {
         ReplaceFile(copy, target);
     } catch (...) {
