@@ -4,6 +4,7 @@
 #include "content/u_docstream.h"
 #include "content/u_formatprops.h"
 #include "content/u_rvitems.h"
+#include "content/u_targets.h"
 #include "content/u_textstyle0.h"
 #include "export/u_exporterror.h"
 #include "model/u_nodes.h"
@@ -89,12 +90,6 @@ QTextCursor PrependParagraph(QTextDocument &page, const QTextBlockFormat &paragr
     cursor.setBlockFormat(paragraph);
     cursor.setBlockCharFormat(text);
     return cursor;
-}
-
-bool IsHtmlTopic(const TBaseNode *node)
-{
-    const auto *topic = dynamic_cast<const TTopicNode *>(node);
-    return topic && topic->TopicWithText();
 }
 
 // An ID read from a project file can hold anything; a page is named by it
@@ -259,43 +254,20 @@ void TExporterRVBase::DoWriteHyperlink(const QString &target, QString &address,
 
 void TExporterRVBase::ResolveTopicLink(const QStringList &fields, QString &address) const
 {
-    if (fields.size() < 2)
+    const TTopicNode *topic = ResolveTarget(fields, Project(), CurrentNode());
+    if (!topic)
         return;
-    const TBaseNode *node = Project().FindNodeByID(fields[1]);
-    if (!IsHtmlTopic(node))
-        return;
-    // The page's own name: file names differ in case on most systems.
-    address = PageAddress(*node);
+    // The page's own name, not the target's spelling of the ID: file names
+    // differ in case on most systems.
+    address = PageAddress(*topic);
     if (fields.size() >= 3)
         address += '#' + fields[2];
 }
 
 void TExporterRVBase::ResolveNavigation(const QStringList &fields, QString &address) const
 {
-    if (fields.size() < 2)
-        return;
-    const TProject &project = Project();
-    const QString &mode = fields[1];
-    const bool sameLevel = fields.size() >= 3 && fields[2] == QLatin1String("sibling");
-    const TBaseNode *found = nullptr;
-    if (mode == QLatin1String("default")) {
-        const QString id =
-            project.ProjectNode() ? project.ProjectNode()->DefaultTopicID() : QString();
-        if (!id.isEmpty())
-            found = project.FindNodeByID(id);
-    } else if (mode == QLatin1String("first")) {
-        found = project.FirstTopic();
-    } else if (mode == QLatin1String("last")) {
-        found = project.LastTopic();
-    } else if (mode == QLatin1String("parent")) {
-        found = project.ParentTopic(CurrentNode());
-    } else if (mode == QLatin1String("previous")) {
-        found = project.AdjacentTopic(CurrentNode(), false, sameLevel);
-    } else if (mode == QLatin1String("next")) {
-        found = project.AdjacentTopic(CurrentNode(), true, sameLevel);
-    }
-    if (dynamic_cast<const TTopicNode *>(found))
-        address = PageAddress(*found);
+    if (const TTopicNode *topic = ResolveTarget(fields, Project(), CurrentNode()))
+        address = PageAddress(*topic);
 }
 
 void TExporterRVBase::ResolveURLTopic(const QStringList &fields, QString &address,
