@@ -24,8 +24,8 @@ constexpr QByteArrayView Signature("FVTDOC\r\n");
 // What follows a frame's body, element by element, up to elEnd.
 enum TElement : quint8 { elEnd = 0, elBlock = 1, elFrame = 2, elTable = 3 };
 
-// Limits that keep a hostile stream from costing more than its size. The
-// writer refuses documents beyond them, so that whatever it writes reads back.
+// Limits on what a hostile stream can cost. The writer refuses documents
+// beyond them, so that whatever it writes reads back.
 // Frames and tables inside frames and tables: deeper nesting would let
 // reading, and Qt's layout after it, run out of stack.
 constexpr int MaxNesting = 32;
@@ -91,6 +91,12 @@ private:
 QByteArray TStreamWriter::Save()
 {
     WriteBody(m_document.rootFrame()->begin(), 0);
+    if (m_cells > MaxCells)
+        throw EStreamFormatError(
+            QStringLiteral("This topic cannot be stored: its tables have %1 cells in all, more "
+                           "than the %2 Folivant can read back.")
+                .arg(m_cells)
+                .arg(MaxCells));
 
     QByteArray bytes;
     TBinaryWriter out(bytes);
@@ -121,12 +127,6 @@ QByteArray TStreamWriter::Save()
     }
 
     out.Raw(m_bodyBytes);
-    if (m_cells > MaxCells)
-        throw EStreamFormatError(
-            QStringLiteral("This topic cannot be stored: its tables have %1 cells in all, more "
-                           "than the %2 Folivant can read back.")
-                .arg(m_cells)
-                .arg(MaxCells));
     return bytes;
 }
 

@@ -188,23 +188,34 @@ TEST(ContentItems, PasteWithoutAReadableStreamLeavesTheDocumentAlone)
     }
 }
 
-TEST(ContentItems, Descriptions)
+TEST(ContentItems, DescriptionsAndHtml)
 {
     const struct
     {
         std::unique_ptr<TRVfvtBaseItem> item;
         QString description;
+        QString html;
     } cases[] = {
-        {std::make_unique<TRVfvtAnchor>(QStringLiteral(" top ")), "Anchor: \" top \""},
-        {std::make_unique<TRVfvtVariable>(QStringLiteral("Title")), "Variable: "},
-        {std::make_unique<TRVfvtConditional>(QStringLiteral("a,b")), "Conditional:  a,b"},
-        {std::make_unique<TRVfvtConditional>(QStringLiteral("x y,z")), "Conditional:  x,y,z"},
+        {std::make_unique<TRVfvtAnchor>(QStringLiteral(" top ")), "Anchor: \" top \"",
+         "<a name=\" top \"></a>"},
+        {std::make_unique<TRVfvtAnchor>(QStringLiteral("a&b")), "Anchor: \"a&b\"",
+         "<a name=\"a&amp;b\"></a>"},
+        {std::make_unique<TRVfvtAnchor>(QStringLiteral("two  blanks    four")),
+         "Anchor: \"two  blanks    four\"", "<a name=\"two&nbsp; blanks&nbsp; &nbsp; four\"></a>"},
+        {std::make_unique<TRVfvtAnchor>(QStringLiteral("say \"x\"")), "Anchor: \"say \"x\"\"",
+         "<a name=\"say \"x\"\"></a>"},
+        {std::make_unique<TRVfvtVariable>(QStringLiteral("<Name>")), "Variable: ", "&lt;Name&gt;"},
+        {std::make_unique<TRVfvtConditional>(QStringLiteral("a,b")), "Conditional:  a,b", "a,b"},
+        {std::make_unique<TRVfvtConditional>(QStringLiteral("x y,z")), "Conditional:  x,y,z",
+         "x y,z"},
         {std::make_unique<TRVfvtConditional>(QStringLiteral("\"two words\", \"say \"\"hi\"\"\"")),
-         "Conditional:  two words,say \"hi\""},
-        {std::make_unique<TRVfvtConditional>(QString()), "Conditional: "},
+         "Conditional:  two words,say \"hi\"", "\"two words\", \"say \"\"hi\"\"\""},
+        {std::make_unique<TRVfvtConditional>(QString()), "Conditional: ", ""},
     };
-    for (const auto &test : cases)
+    for (const auto &test : cases) {
         EXPECT_EQ(test.item->Description(), test.description);
+        EXPECT_EQ(test.item->Html(), test.html);
+    }
 }
 
 TEST(ContentItems, ConditionalDescriptionFollowsItsText)
@@ -215,24 +226,6 @@ TEST(ContentItems, ConditionalDescriptionFollowsItsText)
     EXPECT_EQ(conditional.Description(), QStringLiteral("Conditional:  new"));
     conditional.SetText(QString());
     EXPECT_EQ(conditional.Description(), QStringLiteral("Conditional: "));
-}
-
-TEST(ContentItems, Html)
-{
-    const struct
-    {
-        std::unique_ptr<TRVfvtBaseItem> item;
-        QString html;
-    } cases[] = {
-        {std::make_unique<TRVfvtAnchor>(QStringLiteral("a&b")), "<a name=\"a&amp;b\"></a>"},
-        {std::make_unique<TRVfvtAnchor>(QStringLiteral("two  blanks    four")),
-         "<a name=\"two&nbsp; blanks&nbsp; &nbsp; four\"></a>"},
-        {std::make_unique<TRVfvtAnchor>(QStringLiteral("say \"x\"")), "<a name=\"say \"x\"\"></a>"},
-        {std::make_unique<TRVfvtVariable>(QStringLiteral("<Name>")), "&lt;Name&gt;"},
-        {std::make_unique<TRVfvtConditional>(QStringLiteral("web, print")), "web, print"},
-    };
-    for (const auto &test : cases)
-        EXPECT_EQ(test.item->Html(), test.html);
 }
 
 TEST(ContentItems, HtmlTextEscaping)
