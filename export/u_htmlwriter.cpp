@@ -10,13 +10,13 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -47,10 +47,13 @@ struct TPictureFile
     QString extension;
 };
 
+// A plain write: a generated page needs no flush to the disk of its own, and
+// a site has thousands of them.
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush())
         throw EExportError(QStringLiteral("Cannot write the file %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
