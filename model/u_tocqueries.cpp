@@ -42,9 +42,10 @@ TTopicNode *TTocQueries::FindTopic(TTocRow *start,
 
 TBaseNode *TTocQueries::FindNodeByID(const QString &id, TTocRow *start) const
 {
-    const QString wanted = AsciiUpperCase(id);
+    // Compared in place: exporters look IDs up for every link of every page.
     const TTocRow *row = m_tree->IterateSubtree(start, [&](TTocRow &row) {
-        return row.Node() && AsciiUpperCase(row.Node()->ID()) == wanted;
+        return row.Node() && row.Node()->ID().size() == id.size() &&
+               StartsWith(row.Node()->ID(), id, true);
     });
     return row ? row->Node() : nullptr;
 }
