@@ -1,6 +1,7 @@
 // Writing and reading the document stream of a 100-page topic: about 300 KB
 // of text in formatted paragraphs with hyperlinks and content items, 10
 // tables and 5 pictures of about 50 KB. The goal is under 20 ms each way.
+#include "bench/bench_text.h"
 #include "content/u_docstream.h"
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
@@ -36,19 +37,6 @@ QByteArray NoisePicture(quint32 seed)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QString Sentence(QRandomGenerator &random)
-{
-    static const char *words[] = {"the",  "help",  "topic", "shows", "how",   "to",
-                                  "open", "a",     "file",  "and",   "save",  "project",
-                                  "with", "every", "page",  "index", "table", "contents"};
-    QString text;
-    for (int i = 0; i < 14; ++i) {
-        text += QLatin1String(words[random.bounded(int(std::size(words)))]);
-        text += i == 13 ? QStringLiteral(". ") : QStringLiteral(" ");
-    }
-    return text;
 }
 
 void BuildDocument(QTextDocument &document)

@@ -7,6 +7,7 @@
 // The table of contents has three levels. Every topic holds a few paragraphs,
 // a table, a link of each kind, a variable and an anchor; one topic in ten
 // holds a picture.
+#include "bench/bench_text.h"
 #include "content/u_docstream.h"
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
@@ -64,19 +65,6 @@ QByteArray Picture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QString Sentence(QRandomGenerator &random)
-{
-    static const char *words[] = {"the",  "help",  "topic", "shows", "how",   "to",
-                                  "open", "a",     "file",  "and",   "save",  "project",
-                                  "with", "every", "page",  "index", "table", "contents"};
-    QString text;
-    for (int i = 0; i < 12; ++i) {
-        text += QLatin1String(words[random.bounded(int(std::size(words)))]);
-        text += i == 11 ? QStringLiteral(". ") : QStringLiteral(" ");
-    }
-    return text;
 }
 
 QByteArray TopicDocument(QRandomGenerator &random, const QString &otherID, bool withPicture)
