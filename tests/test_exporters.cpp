@@ -297,10 +297,9 @@ protected:
 
     // What the page of Current writes for Target: address, then the extra
     // attributes.
-    QString Link(TTocRow *current, const QString &target,
-                 TPageTarget kind = TPageTarget::Site) const
+    QString Link(TTocRow *current, const QString &target, TPageTarget kind = TPageTarget::Site)
     {
-        TPageExporter exporter(const_cast<TProject &>(m_project), kind);
+        TPageExporter exporter(m_project, kind);
         exporter.Visit(current);
         QString address;
         THTMLAttributes extras;
