@@ -46,11 +46,14 @@ private:
     QString m_fileName;
 };
 
-// How the project runs an exporter of class T, which writes into Log.
-template <class T> TExporterRun ExporterRun(TOutputLog &log)
+// How the project runs an exporter of class T, which writes into Log. The
+// exporter is made from the project, the output file and Settings (whatever
+// else its constructor takes, such as the configuration).
+template <class T, class... TSettings>
+TExporterRun ExporterRun(TOutputLog &log, const TSettings &...settings)
 {
-    return [&log](TProject &project, const QString &outputFile) {
-        T exporter(project, outputFile);
+    return [&log, &settings...](TProject &project, const QString &outputFile) {
+        T exporter(project, outputFile, settings...);
         return exporter.Execute(log);
     };
 }

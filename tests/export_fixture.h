@@ -37,3 +37,7 @@ protected:
 
 // The document stream of a document of one paragraph holding Text.
 QByteArray TextContent(const QString &text);
+
+// A document of text with a variable "Product", a link to the anchor "Part
+// two" further down in the topic OwnID, a table, a picture and that anchor.
+QByteArray RichContent(const QString &ownID);

@@ -2,15 +2,10 @@
 // frameset from disk, the tree shows every entry, a click loads the entry's
 // page into "FrameMain", and that page shows its table, picture, anchor link
 // and variable.
-#include "content/u_commatext.h"
-#include "content/u_docstream.h"
-#include "content/u_pictures.h"
-#include "content/u_rvitems.h"
 #include "export/u_exporters_html.h"
 #include "export/u_exportlog.h"
 #include "model/u_variables.h"
 #include "tests/chromium.h"
-#include "tests/documents.h"
 #include "tests/export_fixture.h"
 #include "tests/file_helpers.h"
 
@@ -21,9 +16,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
 #include <QUrl>
 
 namespace {
@@ -72,35 +64,6 @@ function check() {
 window.onload = function () { setTimeout(check, 200); };
 </script>
 </body></html>)html";
-
-// Text with a variable, a link to an anchor further down, a table, a
-// picture and the anchor.
-QByteArray RichContent(const QString &ownID)
-{
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    cursor.insertText("Made by ");
-    InsertItem(cursor, TRVfvtVariable("Product"));
-    cursor.insertBlock();
-    QTextCharFormat link;
-    link.setAnchor(true);
-    link.setAnchorHref(WriteCommaText({"TopicLink", ownID, "Part two"}));
-    cursor.insertText("Jump to part two", link);
-    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    QTextTable *table = cursor.insertTable(2, 2);
-    const char *const cells[] = {"A1", "B1", "A2", "B2"};
-    for (int i = 0; i < 4; ++i)
-        table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(cells[i]);
-    cursor.movePosition(QTextCursor::End);
-    AddPicture(document, "green", PngPicture());
-    QTextImageFormat picture;
-    picture.setName("green");
-    cursor.insertImage(picture);
-    cursor.insertBlock();
-    InsertItem(cursor, TRVfvtAnchor("Part two"));
-    cursor.insertText("Part two starts here");
-    return SaveDocumentStream(document);
-}
 
 class SiteInBrowser : public TExportFixture
 {
