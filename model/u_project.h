@@ -128,6 +128,8 @@ public:
     // the working directory.
     void SaveXMLFile(const QString &path) const;
     void MarkModified() { m_modified = true; }
+    // Forgets the unsaved changes without saving them (the user chose not to).
+    void ClearModified() { m_modified = false; }
 
     // --- Editing and exporting ---------------------------------------------
     // Tells the active frame to write its pending edits into its node.

@@ -1,5 +1,16 @@
-// Folivant's entry point.
+// Folivant's entry point: the command line first, then the application, the
+// working directory and the main window, whose start-up dispatch decides
+// what the run does.
+#include "shell/f_main.h"
 #include "shell/u_cmdline.h"
+#include "shell/u_dialogs.h"
+#include "shell/u_platform.h"
+#include "shell/u_version.h"
+#include "util/u_workdir.h"
+
+#include <QApplication>
+
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -10,6 +21,22 @@ int main(int argc, char **argv)
         TCmdOptions::PrintHelp();
         return 1;
     }
-    // The windows and the start-up dispatch join here.
-    return 0;
+
+    ChooseDisplayPlatform();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Folivant"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Folivant"));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
+
+    // The working directory lives until the window is gone. A compile from
+    // the command line has nobody to click a message box away.
+    const std::unique_ptr<TUserDialogs> dialogs = CmdOptions().Compile()
+                                                      ? std::make_unique<TUnattendedDialogs>()
+                                                      : std::make_unique<TUserDialogs>();
+    const TWorkingDirectoryScope workingDirectory([&](const QString &text, const QString &caption) {
+        dialogs->Tell(nullptr, QMessageBox::Critical, caption, text);
+    });
+    Tform_main mainWindow;
+    mainWindow.ShowPlaced();
+    return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "shell/u_version.h"
 #include "util/u_utils.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -238,6 +239,18 @@ void TCmdOptions::PrintHelp()
     const QByteArray bytes = HelpScreen().toLocal8Bit();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fflush(stdout);
+}
+
+void TCmdOptions::Report(const QString &message, int exitCode)
+{
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    const QByteArray line = message.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+    QCoreApplication::exit(exitCode);
 }
 
 QStringList CommandLineParameters(int argc, char **argv)

@@ -142,6 +142,10 @@ public:
     static QString HelpScreen();
     // Writes the help screen to standard output.
     static void PrintHelp();
+    // The end of a command-line run: writes Message as one line to standard
+    // output, makes ExitCode the program's exit code and ends the event loop.
+    // Once the program is ending, further reports do nothing.
+    static void Report(const QString &message, int exitCode);
 
 private:
     TCmdOptions() = default;

@@ -1,7 +1,7 @@
 #include "shell/u_tocmodel.h"
 
 #include "model/u_nodes.h"
-#include "shell/u_tocimages.h"
+#include "shell/u_images.h"
 
 #include <QStringList>
 
@@ -54,16 +54,14 @@ QString TTocItemModel::TooltipOf(const TTocRow &row)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-void TTocItemModel::SetExpanded(const QModelIndex &index, bool expanded)
+void TTocItemModel::SetExpandedQuery(std::function<bool(const QModelIndex &)> query)
 {
-    const TTocRow *row = RowOf(index);
-    if (!row || IsExpanded(row) == expanded)
-        return;
-    if (expanded)
-        m_expanded.insert(row);
-    else
-        m_expanded.remove(row);
-    emit dataChanged(index, index, {Qt::DecorationRole});
+    m_isExpanded = std::move(query);
+}
+
+bool TTocItemModel::IsExpanded(const QModelIndex &index) const
+{
+    return m_isExpanded && m_isExpanded(index);
 }
 
 void TTocItemModel::BeginUpdate()
@@ -74,11 +72,8 @@ void TTocItemModel::BeginUpdate()
 
 void TTocItemModel::EndUpdate()
 {
-    if (m_updateDepth == 0 || --m_updateDepth > 0)
-        return;
-    // Views forget what they had expanded when they start afresh.
-    m_expanded.clear();
-    endResetModel();
+    if (m_updateDepth > 0 && --m_updateDepth == 0)
+        endResetModel();
 }
 
 QModelIndex TTocItemModel::index(int row, int column, const QModelIndex &parent) const
@@ -123,7 +118,7 @@ QVariant TTocItemModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return row->Node()->Caption();
     case Qt::DecorationRole:
-        return TocImage(ImageOf(*row, IsExpanded(row)));
+        return TocImage(ImageOf(*row, IsExpanded(index)));
     case Qt::ToolTipRole:
         return TooltipOf(*row);
     default:
@@ -136,15 +131,11 @@ Qt::ItemFlags TTocItemModel::flags(const QModelIndex &index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void TTocItemModel::ForgetExpansion(TTocRow *parent, int first, int last)
+void TTocItemModel::ParentPictureChanged(TTocRow *parent)
 {
-    for (int i = first; i <= last; ++i) {
-        TTocRow *top = parent ? parent->Child(i) : m_tree.TopLevelRow(i);
-        m_tree.IterateSubtree(top, [this](TTocRow &row) {
-            m_expanded.remove(&row);
-            return false;
-        });
-    }
+    const QModelIndex index = IndexOf(parent);
+    if (index.isValid())
+        emit dataChanged(index, index, {Qt::DecorationRole});
 }
 
 void TTocItemModel::RowsAboutToBeInserted(TTocRow *parent, int first, int last)
@@ -158,16 +149,11 @@ void TTocItemModel::RowsInserted(TTocRow *parent, int, int)
     if (Suspended())
         return;
     endInsertRows();
-    // The parent's automatic picture turns from a page into a book.
-    if (parent && parent->ChildCount() == 1) {
-        const QModelIndex index = IndexOf(parent);
-        emit dataChanged(index, index, {Qt::DecorationRole});
-    }
+    ParentPictureChanged(parent);
 }
 
 void TTocItemModel::RowsAboutToBeRemoved(TTocRow *parent, int first, int last)
 {
-    ForgetExpansion(parent, first, last);
     if (!Suspended())
         beginRemoveRows(IndexOf(parent), first, last);
 }
@@ -177,10 +163,7 @@ void TTocItemModel::RowsRemoved(TTocRow *parent, int, int)
     if (Suspended())
         return;
     endRemoveRows();
-    if (parent && parent->ChildCount() == 0) {
-        const QModelIndex index = IndexOf(parent);
-        emit dataChanged(index, index, {Qt::DecorationRole});
-    }
+    ParentPictureChanged(parent);
 }
 
 void TTocItemModel::RowAboutToBeMoved(TTocRow *sourceParent, int sourceIndex, TTocRow *destParent,
@@ -200,17 +183,12 @@ void TTocItemModel::RowMoved(TTocRow *row)
     if (Suspended())
         return;
     if (m_moveAsReset) {
-        m_expanded.clear();
         endResetModel();
         return;
     }
     endMoveRows();
-    // The old and the new parent may have changed between page and book.
-    for (TTocRow *parent : {m_moveSource, row->Parent()}) {
-        const QModelIndex index = IndexOf(parent);
-        if (index.isValid())
-            emit dataChanged(index, index, {Qt::DecorationRole});
-    }
+    ParentPictureChanged(m_moveSource);
+    ParentPictureChanged(row->Parent());
 }
 
 void TTocItemModel::TreeAboutToBeCleared()
@@ -221,7 +199,6 @@ void TTocItemModel::TreeAboutToBeCleared()
 
 void TTocItemModel::TreeCleared()
 {
-    m_expanded.clear();
     if (!Suspended())
         endResetModel();
 }

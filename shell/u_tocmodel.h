@@ -6,7 +6,8 @@
 #include "model/u_toctree.h"
 
 #include <QAbstractItemModel>
-#include <QSet>
+
+#include <functional>
 
 class TTocItemModel : public QAbstractItemModel, private TTocTreeObserver
 {
@@ -31,10 +32,9 @@ public:
     // end with CR LF.
     static QString TooltipOf(const TTocRow &row);
 
-    // The view tells which rows it shows expanded, since an expanded book
-    // shows open.
-    void SetExpanded(const QModelIndex &index, bool expanded);
-    bool IsExpanded(const TTocRow *row) const { return m_expanded.contains(row); }
+    // An expanded book shows open, and only the view knows what it shows
+    // expanded: it answers through Query (none: nothing is expanded).
+    void SetExpandedQuery(std::function<bool(const QModelIndex &)> query);
 
     // Suspends the views' updates while many rows change (opening a
     // project): between the two calls views see nothing, at the end they
@@ -52,9 +52,9 @@ public:
 
 private:
     bool Suspended() const { return m_updateDepth > 0; }
-    // Forgets the expansion of the rows First ... Last below Parent and of
-    // their subtrees, which are about to leave the tree.
-    void ForgetExpansion(TTocRow *parent, int first, int last);
+    bool IsExpanded(const QModelIndex &index) const;
+    // The parent's automatic picture may have turned between page and book.
+    void ParentPictureChanged(TTocRow *parent);
 
     // TTocTreeObserver
     void RowsAboutToBeInserted(TTocRow *parent, int first, int last) override;
@@ -69,7 +69,7 @@ private:
     void RowChanged(TTocRow *row) override;
 
     TTocTree &m_tree;
-    QSet<const TTocRow *> m_expanded;
+    std::function<bool(const QModelIndex &)> m_isExpanded;
     int m_updateDepth = 0;
     // A move the views could not take as a move is shown as a reset.
     bool m_moveAsReset = false;

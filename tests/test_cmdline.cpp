@@ -195,7 +195,8 @@ TEST(CmdOptions, HelpScreen)
 }
 
 // The real program: a help request prints the screen and nothing else, exits
-// with code 1 and never gets as far as the windows; any other run stays quiet.
+// with code 1 and never gets as far as the windows; any other run stays quiet
+// and opens the main window.
 TEST(CmdOptions, ProgramHelpRequest)
 {
     QTemporaryDir dir;
@@ -218,23 +219,30 @@ TEST(CmdOptions, ProgramHelpRequest)
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
         QProcess program;
         program.setWorkingDirectory(dir.path());
-        // Without a display the program must not even try to reach one.
+        // Without a display the program must not even try to reach one. Its
+        // configuration goes to the temporary folder, never the user's.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           dir.filePath(QStringLiteral("config")));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(FOLIVANT_BINARY), c.Arguments);
-        ASSERT_TRUE(program.waitForFinished(30000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         if (c.Help) {
+            ASSERT_TRUE(program.waitForFinished(30000));
+            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(program.readAllStandardOutput().toStdString(), HelpScreenText);
             EXPECT_EQ(program.exitCode(), 1);
+            EXPECT_EQ(program.readAllStandardError().toStdString(), "");
         } else {
+            // The window is up and waits for its user.
+            EXPECT_FALSE(program.waitForFinished(1500))
+                << program.readAllStandardError().toStdString();
             EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
-            EXPECT_EQ(program.exitCode(), 0);
+            program.kill();
+            program.waitForFinished(30000);
         }
-        EXPECT_EQ(program.readAllStandardError().toStdString(), "");
     }
 }
 

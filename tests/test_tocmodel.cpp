@@ -2,7 +2,7 @@
 // follow every structural change of the row model.
 #include "model/u_nodes.h"
 #include "model/u_toctree.h"
-#include "shell/u_tocimages.h"
+#include "shell/u_images.h"
 #include "shell/u_tocmodel.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,9 @@ TEST(TocModel, RowsShowCaptionPictureAndTooltip)
     iconic->Node()->SetImageIndex(42);
     project->Node()->SetImageIndex(5);
     TTocItemModel model(tree);
+    const TTocRow *expanded = nullptr;
+    model.SetExpandedQuery(
+        [&](const QModelIndex &index) { return TTocItemModel::RowOf(index) == expanded; });
     const QString pageID = page->Node()->ID();
     const QString webID = web->Node()->ID();
 
@@ -107,7 +110,7 @@ TEST(TocModel, RowsShowCaptionPictureAndTooltip)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row->Node()->Caption().toStdString());
         const QModelIndex index = model.IndexOf(c.row);
-        model.SetExpanded(index, c.expanded);
+        expanded = c.expanded ? c.row : nullptr;
         EXPECT_EQ(index.data().toString(), c.row->Node()->Caption());
         EXPECT_EQ(TTocItemModel::ImageOf(*c.row, c.expanded), c.image);
         EXPECT_EQ(index.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
@@ -182,12 +185,15 @@ TEST(TocModel, AnOpenBookClosesWhenItsLastChildLeaves)
     TTocRow *a = Add<TTopicNode>(tree, project, "A");
     TTocRow *a1 = Add<TTopicNode>(tree, a, "A1");
     TTocItemModel model(tree);
-    model.SetExpanded(model.IndexOf(a), true);
-    EXPECT_EQ(TTocItemModel::ImageOf(*a, model.IsExpanded(a)), TocOpenBookImage);
+    model.SetExpandedQuery([](const QModelIndex &) { return true; });
+    const auto shownImage = [&] {
+        return model.IndexOf(a).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    };
+    EXPECT_EQ(shownImage(), TocImage(TocOpenBookImage).cacheKey());
 
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     tree.MoveRow(a1, project, 0);
-    EXPECT_EQ(TTocItemModel::ImageOf(*a, model.IsExpanded(a)), TocPageImage);
+    EXPECT_EQ(shownImage(), TocImage(TocPageImage).cacheKey());
     QList<QModelIndex> told;
     for (const QList<QVariant> &signal : changed)
         told << signal[0].toModelIndex();

@@ -1,4 +1,4 @@
-#include "shell/u_tocimages.h"
+#include "shell/u_images.h"
 
 #include <QFont>
 #include <QList>
@@ -426,6 +426,34 @@ void Project(QPainter &p)
     Badge(p, Gold.dark, QStringLiteral("?"));
 }
 
+void Disk(QPainter &p)
+{
+    p.setPen(Pen(Blue.dark));
+    p.setBrush(Blue.fill);
+    p.drawPolygon(QPolygonF{{1.5, 1.5}, {12.5, 1.5}, {14.5, 3.5}, {14.5, 14.5}, {1.5, 14.5}});
+    p.setPen(Pen(Grey.dark, 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 1.5, 9, 5.5));
+    p.setPen(Pen(TextLine, 0.9));
+    p.drawLine(QPointF(5, 3.5), QPointF(11, 3.5));
+    p.drawLine(QPointF(5, 5.2), QPointF(11, 5.2));
+    p.setPen(Pen(Grey.dark, 0.8));
+    p.setBrush(Grey.light);
+    p.drawRect(QRectF(4.5, 9.5, 7, 5));
+    p.setBrush(Blue.dark);
+    p.drawRect(QRectF(9, 10.5, 1.5, 3));
+}
+
+// A small sign drawn at half size in the lower right corner.
+void Corner(QPainter &p, void (*draw)(QPainter &))
+{
+    p.save();
+    p.translate(7, 7);
+    p.scale(0.56, 0.56);
+    draw(p);
+    p.restore();
+}
+
 using TDrawing = std::function<void(QPainter &)>;
 
 // The palette, 7 to a row, then the project's picture.
@@ -517,6 +545,39 @@ const std::array<TDrawing, TocProjectImage + 1> &Drawings()
     return drawings;
 }
 
+const TDrawing &CommandDrawing(TCommandImage image)
+{
+    static const std::array<TDrawing, int(TCommandImage::About) + 1> drawings{
+        [](QPainter &p) { PageWithBadge(p, Green.fill, QStringLiteral("+")); },
+        [](QPainter &p) { Folder(p, true); },
+        [](QPainter &p) {
+            Folder(p, false);
+            p.setPen(Pen(Qt::white));
+            p.setBrush(Red.fill);
+            p.drawEllipse(QPointF(11.5, 11.5), 4, 4);
+            Cross(p, QPointF(11.5, 11.5), 1.7, Qt::white, 1.3);
+        },
+        Disk,
+        [](QPainter &p) {
+            Disk(p);
+            Pencil(p, QPointF(8, 15), 10);
+        },
+        [](QPainter &p) {
+            ClosedBook(p, Purple);
+            Corner(p, Gear);
+        },
+        Magnifier,
+        [](QPainter &p) { SignCircle(p, Blue, QStringLiteral("?")); },
+        House,
+        [](QPainter &p) {
+            Globe(p);
+            Corner(p, [](QPainter &q) { Arrow(q, Green, true); });
+        },
+        [](QPainter &p) { SignCircle(p, Teal, QStringLiteral("i")); },
+    };
+    return drawings[size_t(image)];
+}
+
 QIcon Render(const TDrawing &draw)
 {
     QIcon icon;
@@ -544,4 +605,15 @@ QIcon TocImage(int index)
         return list;
     }();
     return index >= 0 && index < images.size() ? images[index] : QIcon();
+}
+
+QIcon CommandImage(TCommandImage image)
+{
+    static const QList<QIcon> images = [] {
+        QList<QIcon> list;
+        for (int i = 0; i <= int(TCommandImage::About); ++i)
+            list << Render(CommandDrawing(TCommandImage(i)));
+        return list;
+    }();
+    return images[int(image)];
 }

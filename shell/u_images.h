@@ -1,7 +1,7 @@
-// The pictures of the table of contents: the 42 cells of the icon palette an
-// author chooses from (images 0 to 41, laid out 7 to a row) and the picture of
-// the project's own row (image 42). They are drawn in code, so they stay sharp
-// at every size and need no picture files.
+// The program's pictures, drawn in code so they stay sharp at every size and
+// need no picture files: the table of contents' list (the 42 cells of the
+// icon palette an author chooses from, laid out 7 to a row, and the picture
+// of the project's own row) and the pictures of the commands.
 #pragma once
 
 #include <QIcon>
@@ -19,3 +19,20 @@ inline constexpr int TocPageImage = 8;
 
 // Image Index of the list; a null icon for an index outside 0 ... 42.
 QIcon TocImage(int index);
+
+// The pictures of the main window's commands.
+enum class TCommandImage {
+    NewProject,
+    OpenProject,
+    CloseProject,
+    Save,
+    SaveAs,
+    Compile,
+    Search,
+    Help,
+    HomePage,
+    CheckForUpdates,
+    About,
+};
+
+QIcon CommandImage(TCommandImage image);

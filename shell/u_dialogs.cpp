@@ -1,0 +1,116 @@
+#include "shell/u_dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QUrl>
+
+#include <cstdio>
+
+QStringList NameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString &description = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << (description.contains(QLatin1Char('(') + patterns + QLatin1Char(')'))
+                        ? description
+                        : QStringLiteral("%1 (%2)").arg(description, patterns));
+    }
+    return filters;
+}
+
+QString TUserDialogs::FileName(QWidget *parent, const TFileDialogRequest &request, bool save)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filters = NameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+QString TUserDialogs::OpenFileName(QWidget *parent, const TFileDialogRequest &request)
+{
+    return FileName(parent, request, false);
+}
+
+QString TUserDialogs::SaveFileName(QWidget *parent, const TFileDialogRequest &request)
+{
+    return FileName(parent, request, true);
+}
+
+QMessageBox::StandardButton TUserDialogs::Ask(QWidget *parent, QMessageBox::Icon icon,
+                                              const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void TUserDialogs::Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                        const QString &text, const QStringList &details)
+{
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details.join(QLatin1Char('\n')));
+    box.exec();
+}
+
+bool TUserDialogs::OpenUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+void WriteToStandardError(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+QString TUnattendedDialogs::OpenFileName(QWidget *, const TFileDialogRequest &)
+{
+    return {};
+}
+
+QString TUnattendedDialogs::SaveFileName(QWidget *, const TFileDialogRequest &)
+{
+    return {};
+}
+
+QMessageBox::StandardButton TUnattendedDialogs::Ask(QWidget *, QMessageBox::Icon,
+                                                    const QString &title, const QString &text,
+                                                    QMessageBox::StandardButtons buttons)
+{
+    const QMessageBox::StandardButton answer =
+        buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    WriteToStandardError(
+        QStringLiteral("%1: %2 (answered %3)")
+            .arg(title, text,
+                 answer == QMessageBox::Cancel ? QStringLiteral("Cancel") : QStringLiteral("No")));
+    return answer;
+}
+
+void TUnattendedDialogs::Tell(QWidget *, QMessageBox::Icon, const QString &title,
+                              const QString &text, const QStringList &details)
+{
+    WriteToStandardError(title + QStringLiteral(": ") + text);
+    for (const QString &detail : details)
+        WriteToStandardError(QStringLiteral("  ") + detail);
+}
+
+bool TUnattendedDialogs::OpenUrl(const QUrl &)
+{
+    return false;
+}

@@ -1,0 +1,72 @@
+// How the program's windows reach the person in front of them: file dialogs,
+// questions, messages and handing an address to the desktop. The windows go
+// through one TUserDialogs object, so a test can answer in the user's place
+// and nothing waits for a click that never comes.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QUrl;
+class QWidget;
+
+// What a file dialog offers.
+struct TFileDialogRequest
+{
+    // The file types as pairs "description|pattern|description|pattern...",
+    // e.g. "All Files  (*.*)|*.*|Folivant File  (*.fvt)|*.fvt".
+    QString filter;
+    // The type selected at first, counted from 1.
+    int filterIndex = 1;
+    // Given to a name typed without extension ("fvt", no dot).
+    QString defaultSuffix;
+    // A save dialog asks before an existing file is chosen; off where the
+    // command asks in its own words.
+    bool confirmOverwrite = true;
+};
+
+// Qt's name filters for a "description|pattern|..." list: each description,
+// followed by its pattern in parentheses unless it shows it already.
+QStringList NameFilters(const QString &filter);
+
+class TUserDialogs
+{
+public:
+    virtual ~TUserDialogs() = default;
+
+    // The file to open; empty when cancelled. The file need not exist.
+    virtual QString OpenFileName(QWidget *parent, const TFileDialogRequest &request);
+    // The file to save to; empty when cancelled.
+    virtual QString SaveFileName(QWidget *parent, const TFileDialogRequest &request);
+    // A modal question; the button that answered it.
+    virtual QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons);
+    // A modal message; Details, when given, can be unfolded below the text.
+    virtual void Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                      const QString &text, const QStringList &details = {});
+    // Opens a file or web address with the desktop's program for it; false
+    // when that failed.
+    virtual bool OpenUrl(const QUrl &url);
+
+private:
+    QString FileName(QWidget *parent, const TFileDialogRequest &request, bool save);
+};
+
+// For a run nobody watches (a compile from the command line on a build
+// server): messages go to standard error, questions are answered with the
+// most cautious button offered (Cancel, else No) and file dialogs are
+// cancelled, so the run never waits for a click.
+class TUnattendedDialogs : public TUserDialogs
+{
+public:
+    QString OpenFileName(QWidget *parent, const TFileDialogRequest &request) override;
+    QString SaveFileName(QWidget *parent, const TFileDialogRequest &request) override;
+    QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                    const QString &text,
+                                    QMessageBox::StandardButtons buttons) override;
+    void Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+              const QStringList &details = {}) override;
+    bool OpenUrl(const QUrl &url) override;
+};

@@ -1,0 +1,23 @@
+// The product's pages on the web that the program opens: the home page and
+// the update check, which is told the running version.
+#pragma once
+
+#include "shell/u_version.h"
+
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+
+inline QUrl HomePageUrl()
+{
+    return QUrl(QStringLiteral("https://folivant.orvane.example/"));
+}
+
+inline QUrl UpdateCheckUrl()
+{
+    QUrl url(QStringLiteral("https://folivant.orvane.example/chkupd.php"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("ver"), QString::fromLatin1(ProgramVersion));
+    url.setQuery(query);
+    return url;
+}
