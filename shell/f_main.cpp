@@ -616,7 +616,9 @@ void Tform_main::RebuildRecentProjectsMenu()
 {
     for (QAction *old : std::as_const(m_recentProjectActions)) {
         m_fileMenu->removeAction(old);
-        // It may be the entry being clicked right now.
+        // It may be the entry being clicked right now, so it goes later; it
+        // leaves the window at once.
+        old->setParent(nullptr);
         old->deleteLater();
     }
     m_recentProjectActions.clear();

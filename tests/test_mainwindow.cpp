@@ -1,0 +1,463 @@
+// The main window on the offscreen platform: which commands are available
+// when, the project commands with their save prompt, recent projects, the
+// start-up dispatch, the help commands and what the window keeps in its
+// configuration. A scripted stand-in answers every dialog.
+#include "qt_print.h"
+
+#include "model/u_nodes.h"
+#include "model/u_project.h"
+#include "model/u_variables.h"
+#include "shell/f_main.h"
+#include "shell/fr_welcome.h"
+#include "shell/u_cmdline.h"
+#include "shell/u_dialogs.h"
+#include "shell/u_tocmodel.h"
+#include "shell/u_weblinks.h"
+#include "util/u_config.h"
+#include "util/u_workdir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QUrl>
+
+#include <deque>
+
+namespace {
+
+// Answers in the user's place and records what was asked. A dialog nobody
+// scripted fails the test and is cancelled.
+class TScriptedDialogs : public TUserDialogs
+{
+public:
+    std::deque<QString> fileNames; // empty text: cancel
+    std::deque<QMessageBox::StandardButton> answers;
+    QList<TFileDialogRequest> fileRequests;
+    QStringList questions; // "title: text"
+    QStringList messages;  // "title: text"
+    QList<QUrl> urls;
+
+    QString OpenFileName(QWidget *, const TFileDialogRequest &request) override
+    {
+        return NextFileName(request);
+    }
+    QString SaveFileName(QWidget *, const TFileDialogRequest &request) override
+    {
+        return NextFileName(request);
+    }
+    QMessageBox::StandardButton Ask(QWidget *, QMessageBox::Icon, const QString &title,
+                                    const QString &text, QMessageBox::StandardButtons) override
+    {
+        questions << title + ": " + text;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question " << text.toStdString();
+            return QMessageBox::Cancel;
+        }
+        const QMessageBox::StandardButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void Tell(QWidget *, QMessageBox::Icon, const QString &title, const QString &text,
+              const QStringList &) override
+    {
+        messages << title + ": " + text;
+    }
+    bool OpenUrl(const QUrl &url) override
+    {
+        urls << url;
+        return true;
+    }
+
+private:
+    QString NextFileName(const TFileDialogRequest &request)
+    {
+        fileRequests << request;
+        if (fileNames.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return {};
+        }
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+};
+
+const QString SaveQuestion = "Save current project: The current project has been modified. Do you "
+                             "want to save it first ?";
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_window = NewWindow();
+    }
+
+    std::unique_ptr<Tform_main> NewWindow()
+    {
+        auto window = std::make_unique<Tform_main>(
+            std::make_unique<QSettings>(Path("store.ini"), QSettings::IniFormat), m_dir.path());
+        auto dialogs = std::make_unique<TScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        window->SetUserDialogs(std::move(dialogs));
+        return window;
+    }
+
+    QString Path(const QString &name) const
+    {
+        return QDir::toNativeSeparators(m_dir.filePath(name));
+    }
+    QAction *Action(const char *name) const
+    {
+        QAction *action = m_window->findChild<QAction *>(name);
+        EXPECT_NE(action, nullptr) << name;
+        return action;
+    }
+    void Trigger(const char *name) const { Action(name)->trigger(); }
+    bool TocShown() const
+    {
+        return !m_window->findChild<QDockWidget *>("pTableOfContent")->isHidden();
+    }
+    TTocRow *FocusedRow() const
+    {
+        return TTocItemModel::RowOf(m_window->VSTTable()->currentIndex());
+    }
+
+    // A saved project with one topic under the project node.
+    QString SavedProject(const QString &name, const QString &topic = "Intro")
+    {
+        TTocTree tree;
+        TProject project(tree, nullptr);
+        tree.AddChild(tree.FirstRow(), NewNode<TTopicNode>(topic));
+        const QString path = Path(name);
+        project.SaveAs(path);
+        return path;
+    }
+    void NewModifiedProject()
+    {
+        Trigger("ActnNew");
+        ASSERT_TRUE(m_window->Project());
+        ASSERT_TRUE(m_window->Project()->Modified());
+    }
+    QStringList Captions() const
+    {
+        QStringList captions;
+        m_window->TocTree().IterateSubtree(nullptr, [&](TTocRow &row) {
+            captions << row.Node()->Caption();
+            return false;
+        });
+        return captions;
+    }
+
+    TWorkingDirectoryScope m_scope{{}};
+    QTemporaryDir m_dir;
+    std::unique_ptr<Tform_main> m_window;
+    TScriptedDialogs *m_dialogs = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, CommandsAreAvailableAsTheProjectStateAllows)
+{
+    m_window->SetCompileCommand([](Tform_main &, const TCmdOptions *) { return true; });
+    m_window->SetCodeExporter([](TProject &, const QString &, int) {});
+    const QString saved = SavedProject("Saved.fvt");
+
+    // Columns: no project, an unmodified project, a modified project.
+    struct Case
+    {
+        const char *action;
+        const char *shortcut;
+        bool none, unmodified, modified;
+    };
+    const Case cases[] = {
+        {"ActnNew", "Ctrl+N", true, true, true},
+        {"ActnOpen", "Ctrl+O", true, true, true},
+        {"ActnClose", "", false, true, true},
+        {"ActnSave", "Ctrl+S", false, false, true},
+        {"ActnSaveAs", "", false, true, true},
+        {"ActnCompile", "", false, true, true},
+        {"ActnExit", "", true, true, true},
+        {"actnCodeCpp", "", false, true, true},
+        {"actnCodePas", "", false, true, true},
+        {"actnCodeBas", "", false, true, true},
+        {"ActnToogleViewToc", "", false, true, true},
+        {"ActionFVTHelp", "", true, true, true},
+        {"ActnHomePage", "", true, true, true},
+        {"ActnCheckUpdate", "", true, true, true},
+        {"ActnAbout", "", true, true, true},
+        {"ActnScreenShotSize", "Ctrl+Shift+Alt+F10", true, true, true},
+        // The find and replace window is not part of the program yet.
+        {"actnSearch", "Ctrl+F", false, false, false},
+    };
+    const auto expectState = [&](const char *state, bool Case::*column) {
+        SCOPED_TRACE(state);
+        m_window->UpdateActions();
+        for (const Case &c : cases) {
+            EXPECT_EQ(Action(c.action)->isEnabled(), c.*column) << c.action;
+            EXPECT_EQ(Action(c.action)->shortcut(), QKeySequence(c.shortcut)) << c.action;
+        }
+    };
+    expectState("no project", &Case::none);
+    m_window->OpenProjectFile(saved);
+    expectState("unmodified", &Case::unmodified);
+    m_window->Project()->MarkModified();
+    expectState("modified", &Case::modified);
+}
+
+TEST_F(MainWindowTest, CompileAndCodeGenerationWaitForTheirParts)
+{
+    Trigger("ActnNew");
+    m_window->UpdateActions();
+    for (const char *name : {"ActnCompile", "actnCodeCpp", "actnCodePas", "actnCodeBas"})
+        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+}
+
+TEST_F(MainWindowTest, NewSaveAsCloseAndOpenAgain)
+{
+    Trigger("ActnNew");
+    ASSERT_TRUE(m_window->Project());
+    EXPECT_TRUE(TocShown());
+    EXPECT_EQ(FocusedRow(), m_window->TocTree().FirstRow());
+    TTocTree &tree = m_window->TocTree();
+    tree.AddChild(tree.FirstRow(), NewNode<TTopicNode>("Chapter"));
+
+    const QString path = Path("Round trip.fvt");
+    m_dialogs->fileNames = {path};
+    Trigger("ActnSave");
+    ASSERT_EQ(m_dialogs->fileRequests.size(), 1) << "a project never saved asks for a name";
+    EXPECT_EQ(m_dialogs->fileRequests[0].filter,
+              "All Files  (*.*)|*.*|Folivant File  (*.fvt)|*.fvt");
+    EXPECT_EQ(m_dialogs->fileRequests[0].filterIndex, 2);
+    EXPECT_EQ(m_dialogs->fileRequests[0].defaultSuffix, "fvt");
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_FALSE(m_window->Project()->Modified());
+    EXPECT_EQ(m_window->MRUProjectList().Items(), QStringList{path});
+
+    Trigger("ActnClose");
+    EXPECT_EQ(m_window->Project(), nullptr);
+    EXPECT_FALSE(TocShown());
+    EXPECT_EQ(m_window->CurrentFrame(), m_window->WelcomeFrame());
+    EXPECT_EQ(m_window->WelcomeFrame()->ListedProjects(), QStringList{path});
+
+    m_dialogs->fileNames = {path};
+    Trigger("ActnOpen");
+    ASSERT_TRUE(m_window->Project());
+    EXPECT_EQ(Captions(), QStringList({"Title of this help project", "Chapter"}));
+    EXPECT_FALSE(m_window->Project()->Modified());
+    EXPECT_TRUE(TocShown());
+    EXPECT_EQ(FocusedRow(), m_window->TocTree().FirstRow()) << "the project node is focused";
+    EXPECT_TRUE(m_window->VSTTable()->isExpanded(m_window->VSTTable()->currentIndex()));
+    EXPECT_TRUE(m_dialogs->questions.isEmpty()) << "an unmodified project closes unasked";
+    EXPECT_TRUE(m_dialogs->messages.isEmpty()) << m_dialogs->messages.join('\n').toStdString();
+}
+
+TEST_F(MainWindowTest, SavePromptBeforeAProjectIsDropped)
+{
+    struct Case
+    {
+        const char *name;
+        QMessageBox::StandardButton answer;
+        QString saveAsName; // for Yes: the file dialog's answer, empty to cancel it
+        bool dropped;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Cancel keeps everything", QMessageBox::Cancel, {}, false, false},
+        {"No drops the changes", QMessageBox::No, {}, true, false},
+        {"Yes saves first", QMessageBox::Yes, "Saved.fvt", true, true},
+        {"Yes but no file chosen keeps the project", QMessageBox::Yes, "", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_window = NewWindow();
+        NewModifiedProject();
+        QFile::remove(Path("Saved.fvt"));
+        m_dialogs->answers = {c.answer};
+        if (c.answer == QMessageBox::Yes)
+            m_dialogs->fileNames = {c.saveAsName.isEmpty() ? QString() : Path(c.saveAsName)};
+
+        Trigger("ActnClose");
+        EXPECT_EQ(m_dialogs->questions, QStringList{SaveQuestion});
+        EXPECT_EQ(m_window->Project() == nullptr, c.dropped);
+        EXPECT_EQ(TocShown(), !c.dropped);
+        EXPECT_EQ(QFileInfo::exists(Path("Saved.fvt")), c.written);
+        if (!c.dropped)
+            EXPECT_TRUE(m_window->Project()->Modified());
+    }
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowAsksAndCancelKeepsItOpen)
+{
+    m_window->show();
+    NewModifiedProject();
+    m_dialogs->answers = {QMessageBox::Cancel};
+    EXPECT_FALSE(m_window->close());
+    EXPECT_TRUE(m_window->isVisible());
+    ASSERT_TRUE(m_window->Project());
+
+    m_dialogs->answers = {QMessageBox::No};
+    EXPECT_TRUE(m_window->close());
+    EXPECT_EQ(m_window->Project(), nullptr);
+}
+
+TEST_F(MainWindowTest, OpenAnsweredNoThenCancelledKeepsTheProjectUnmarked)
+{
+    NewModifiedProject();
+    TProject *project = m_window->Project();
+    m_dialogs->answers = {QMessageBox::No};
+    m_dialogs->fileNames = {QString()};
+    Trigger("ActnOpen");
+    EXPECT_EQ(m_window->Project(), project);
+    EXPECT_FALSE(project->Modified());
+}
+
+TEST_F(MainWindowTest, AFileThatFailsToOpenIsReported)
+{
+    QFile damaged(Path("Damaged.fvt"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("PK this is no archive");
+    damaged.close();
+
+    m_dialogs->fileNames = {damaged.fileName()};
+    Trigger("ActnOpen");
+    ASSERT_EQ(m_dialogs->messages.size(), 1);
+    EXPECT_TRUE(m_dialogs->messages[0].contains("Damaged.fvt"))
+        << m_dialogs->messages[0].toStdString();
+    EXPECT_TRUE(m_window->MRUProjectList().Items().isEmpty());
+    ASSERT_TRUE(m_window->Project());
+    EXPECT_EQ(m_window->TocTree().TopLevelCount(), 1) << "a fresh project stays open";
+}
+
+TEST_F(MainWindowTest, RecentProjectsKeepTheLastFiveMostRecentFirst)
+{
+    QStringList files;
+    for (int i = 1; i <= 6; ++i)
+        files << SavedProject(QString("P%1.fvt").arg(i), QString("Topic %1").arg(i));
+    for (const QString &file : files)
+        m_window->OpenProjectFile(file);
+    const QStringList newestFirst = {files[5], files[4], files[3], files[2], files[1]};
+    EXPECT_EQ(m_window->MRUProjectList().Items(), newestFirst);
+
+    const auto menuEntry = [&](int position) {
+        return m_window->findChild<QAction *>(QString("MRUProjectListItem%1").arg(position));
+    };
+    ASSERT_TRUE(menuEntry(5));
+    EXPECT_EQ(menuEntry(1)->text(), "&1 P6");
+    EXPECT_EQ(menuEntry(3)->text(), "&3 P4");
+    EXPECT_EQ(menuEntry(6), nullptr);
+
+    // Chosen, it moves to the top even when the save prompt is then cancelled.
+    m_window->Project()->MarkModified();
+    m_dialogs->answers = {QMessageBox::Cancel};
+    menuEntry(3)->trigger();
+    EXPECT_EQ(m_window->MRUProjectList().Items(),
+              QStringList({files[3], files[5], files[4], files[2], files[1]}));
+    EXPECT_EQ(Captions().value(1), "Topic 6") << "the open project stays";
+
+    m_dialogs->answers = {QMessageBox::No};
+    menuEntry(2)->trigger();
+    EXPECT_EQ(Captions().value(1), "Topic 6") << "entry 2 is now P6 again";
+    EXPECT_EQ(m_window->MRUProjectList().Items().first(), files[5]);
+    EXPECT_EQ(m_window->findChild<QAction *>("MRUProjectListItem1")->text(), "&1 P6");
+}
+
+TEST_F(MainWindowTest, StartupShowsTheWelcomePageOrOpensTheGivenProject)
+{
+    m_window->StartupDispatch(TCmdOptions(QStringList()));
+    EXPECT_EQ(m_window->CurrentFrame(), m_window->WelcomeFrame());
+    EXPECT_EQ(m_window->Project(), nullptr);
+
+    const QString path = SavedProject("Start.fvt");
+    m_window->StartupDispatch(TCmdOptions({path, "/uxc", "/sxh", "/oxh=site/index.htm", "/oxc=",
+                                           "/vTitle=From the command line", "/vFresh=new", "/s"}));
+    ASSERT_TRUE(m_window->Project());
+    EXPECT_EQ(FocusedRow(), m_window->TocTree().FirstRow());
+    EXPECT_NE(m_window->CurrentFrame(), m_window->WelcomeFrame());
+    EXPECT_FALSE(m_window->Project()->Modified()) << "saved back";
+
+    TTocTree tree;
+    TProject reopened(tree, nullptr);
+    reopened.Open(path);
+    EXPECT_FALSE(reopened.DoExportChm());
+    EXPECT_TRUE(reopened.DoExportHtml());
+    EXPECT_EQ(reopened.ExportedFileHtml(), "site/index.htm");
+    EXPECT_EQ(reopened.ExportedFileChm(), "");
+    QString fresh;
+    reopened.ProjectNode()->Variables()->ReadValue("FRESH", fresh);
+    EXPECT_EQ(fresh, "new");
+    EXPECT_EQ(m_window->MRUProjectList().Items(), QStringList{path});
+}
+
+TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileAndTheWebPages)
+{
+    Trigger("ActionFVTHelp");
+    ASSERT_EQ(m_dialogs->messages.size(), 1) << "no help file beside the test program";
+    EXPECT_TRUE(m_dialogs->messages[0].contains("folivant.chm"));
+
+    Trigger("ActnHomePage");
+    Trigger("ActnCheckUpdate");
+    ASSERT_EQ(m_dialogs->urls.size(), 2);
+    EXPECT_EQ(m_dialogs->urls[0], HomePageUrl());
+    EXPECT_EQ(m_dialogs->urls[1].path(), "/chkupd.php");
+    EXPECT_EQ(m_dialogs->urls[1].query(), "ver=1.9");
+    EXPECT_EQ(QFileInfo(m_window->HelpFile()).fileName(), "folivant.chm");
+}
+
+TEST_F(MainWindowTest, CodeGenerationAsksBeforeOverwriting)
+{
+    QList<std::pair<QString, int>> runs;
+    m_window->SetCodeExporter([&](TProject &, const QString &file, int kind) {
+        runs.append({file, kind});
+    });
+    NewModifiedProject();
+    const QString header = Path("Help.h");
+    QFile existing(header);
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    m_dialogs->fileNames = {header};
+    m_dialogs->answers = {QMessageBox::No};
+    Trigger("actnCodeCpp");
+    EXPECT_TRUE(runs.isEmpty());
+    ASSERT_EQ(m_dialogs->questions.size(), 1);
+    EXPECT_EQ(m_dialogs->questions[0], "Overwrite file: You are about to overwrite the \"Help.h\" "
+                                       "file. Do you want to continue ?");
+    ASSERT_EQ(m_dialogs->fileRequests.size(), 1);
+    EXPECT_EQ(m_dialogs->fileRequests[0].filter, "All Files  (*.*)|*.*|c++ Header  (*.h)|*.h");
+    EXPECT_EQ(m_dialogs->fileRequests[0].defaultSuffix, "h");
+    EXPECT_FALSE(m_dialogs->fileRequests[0].confirmOverwrite);
+
+    m_dialogs->fileNames = {header, Path("Help.bas")};
+    m_dialogs->answers = {QMessageBox::Yes};
+    Trigger("actnCodeCpp");
+    Trigger("actnCodeBas");
+    EXPECT_EQ(runs, (QList<std::pair<QString, int>>{{header, 1}, {Path("Help.bas"), 0}}));
+}
+
+TEST_F(MainWindowTest, PlacementAndPanelLayoutComeBackNextTime)
+{
+    m_window->setGeometry(40, 50, 700, 500);
+    auto *toc = m_window->findChild<QDockWidget *>("pTableOfContent");
+    m_window->addDockWidget(Qt::RightDockWidgetArea, toc);
+    m_window.reset();
+
+    QSettings store(Path("store.ini"), QSettings::IniFormat);
+    EXPECT_EQ(store.value("MainFrmWidth").toString(), "700");
+    EXPECT_EQ(store.value("MainFrmState").toString(), "0");
+
+    m_window = NewWindow();
+    EXPECT_EQ(m_window->geometry(), QRect(40, 50, 700, 500));
+    toc = m_window->findChild<QDockWidget *>("pTableOfContent");
+    EXPECT_EQ(m_window->dockWidgetArea(toc), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(toc->isHidden()) << "without a project the panel stays hidden";
+}
