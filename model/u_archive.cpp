@@ -186,8 +186,12 @@ bool IsSafeMemberName(const QString &name)
 {
     QString path = name;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char(':')) ||
-        path.contains(QChar(0)))
+    // Control characters and the characters Windows refuses in file names
+    // would make a member that cannot be written everywhere.
+    const bool unportable = std::any_of(path.begin(), path.end(), [](QChar c) {
+        return c.unicode() < 0x20 || QStringLiteral("<>:\"|?*").contains(c);
+    });
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || unportable)
         return false;
     for (const QString &segment : path.split(QLatin1Char('/'))) {
         // Windows drops trailing dots and blanks, so ". ." and "..." may mean "..".

@@ -28,8 +28,9 @@ void ZipDirectory(const QString &folder, const QString &path, const QString &com
 // archive whatever happens. On failure the temporary file is removed.
 void ReplaceWithArchive(const QString &folder, const QString &target, const QString &comment);
 
-// True when an archive member of this name may be written below a folder: a
-// relative path without ".." segments, drive letters or stream names.
+// True when an archive member of this name may be written below a folder on
+// any system: a relative path without ".." segments, drive letters, stream
+// names, control characters or characters Windows refuses in file names.
 bool IsSafeMemberName(const QString &name);
 
 // Unpacks every member of the archive at Path into Folder, creating

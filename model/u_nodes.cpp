@@ -1,5 +1,6 @@
 #include "model/u_nodes.h"
 
+#include "model/u_archive.h"
 #include "model/u_htmlproperties.h"
 #include "model/u_keyword.h"
 #include "model/u_tocqueries.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <array>
 
@@ -20,17 +20,6 @@ namespace {
 // contents comes near it, and it keeps the recursion over a hostile file
 // within the stack.
 constexpr int MaxTreeDepth = 1000;
-
-// True for a file name that stays inside the folder it is joined to: not
-// absolute, no drive, no step up.
-bool IsNameInsideFolder(const QString &name)
-{
-    if (name.isEmpty() || name.contains(QLatin1Char(':')) || name.startsWith(QLatin1Char('/')) ||
-        name.startsWith(QLatin1Char('\\')))
-        return false;
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    return !name.split(separators).contains(QStringLiteral(".."));
-}
 
 QString NewContentFileName(const QString &id)
 {
@@ -271,7 +260,7 @@ void TTopicNode::LoadFromXML(const pugi::xml_document &doc, pugi::xml_node eleme
     TBaseNode::LoadFromXML(doc, element, row, tree, contentDir);
     // A name that could not be written back inside the project (missing, or
     // reaching outside the folder) is replaced, so the content survives saving.
-    if (!IsNameInsideFolder(m_contentFile))
+    if (!IsSafeMemberName(m_contentFile))
         m_contentFile = NewContentFileName(NewGUIDText());
     else if (!contentDir.isEmpty())
         LoadContent(contentDir);
@@ -284,7 +273,7 @@ void TTopicNode::SetContentText(const QString &value)
 
 QString TTopicNode::ContentPath(const QString &dir) const
 {
-    return IsNameInsideFolder(m_contentFile) ? QDir(dir).filePath(m_contentFile) : QString();
+    return IsSafeMemberName(m_contentFile) ? QDir(dir).filePath(m_contentFile) : QString();
 }
 
 bool TTopicNode::LoadContent(const QString &dir)

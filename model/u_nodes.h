@@ -84,8 +84,8 @@ public:
     // Reads the node's properties from Element and its child rows from the
     // node elements below it, appending them under Row. A topic's ContentFile
     // is read from ContentDir when that folder holds it (no folder: not read);
-    // a ContentFile that is missing or would reach outside the folder is
-    // replaced by a fresh name. Fails on rows nested over 1000 levels deep.
+    // a ContentFile that is missing or no safe archive member name
+    // (IsSafeMemberName) is replaced by a fresh name. Fails on rows nested over 1000 levels deep.
     virtual void LoadFromXML(const pugi::xml_document &doc, pugi::xml_node element, TTocRow &row,
                              TTocTree &tree, const QString &contentDir);
     // Appends the node's element (without child rows) under ParentElement and
@@ -190,7 +190,7 @@ public:
     void SetContent(const QByteArray &value) { m_content = value; }
 
     // The path of the content file inside Dir; empty when ContentFile is not
-    // a plain relative name that stays inside Dir.
+    // a safe archive member name (IsSafeMemberName).
     QString ContentPath(const QString &dir) const;
     // Replaces Content with the file ContentFile of Dir when it exists;
     // false (Content untouched) otherwise.

@@ -117,7 +117,8 @@ TEST(Archive, MemberNames)
     for (const char *name : {"default.xml", "{A}.content", "sub/x.content", "a..b", "./x"})
         EXPECT_TRUE(IsSafeMemberName(name)) << name;
     for (const char *name :
-         {"", "/x", "\\x", "..", "../x", "a/../../x", "a\\..\\x", "C:x", "...", ". .", "x:stream"})
+         {"", "/x", "\\x", "..", "../x", "a/../../x", "a\\..\\x", "C:x", "...", ". .", "x:stream",
+          "a\x01", "tab\there", "a|b", "a?b", "a*b", "<a>", "a\"b"})
         EXPECT_FALSE(IsSafeMemberName(name)) << name;
 }
 

@@ -558,3 +558,22 @@ TEST_F(ProjectTest, NodesWithoutAnyValueSurviveSaving)
     ASSERT_EQ(tree.FirstRow()->ChildCount(), 1);
     EXPECT_EQ(tree.FirstRow()->FirstChild()->ChildCount(), 1);
 }
+
+TEST_F(ProjectTest, ContentFileNamesThatCannotBeMembersAreReplaced)
+{
+    WriteFile(FilePath("odd.xml"),
+              "<RootElement PropFormat=\"attr\"><TProject><TProjectNode ImageIndex=\"-1\">"
+              "<TTopicNode ImageIndex=\"-1\" ContentText=\"b25l\" ContentFile=\"one&#1;.content\" "
+              "TopicWithText=\"1\"/>"
+              "<TTopicNode ImageIndex=\"-1\" ContentText=\"dHdv\" ContentFile=\"a|b.content\" "
+              "TopicWithText=\"1\"/></TProjectNode></TProject></RootElement>");
+    TProject project(m_tree, &m_view);
+    project.Open(FilePath("odd.xml"));
+    project.SaveAs(FilePath("odd.fvt"));
+    TTocTree tree;
+    TProject reopened(tree, &m_view);
+    reopened.Open(FilePath("odd.fvt"));
+    ASSERT_EQ(tree.FirstRow()->ChildCount(), 2);
+    EXPECT_EQ(static_cast<TTopicNode *>(tree.FirstRow()->Child(0)->Node())->Content(), "one");
+    EXPECT_EQ(static_cast<TTopicNode *>(tree.FirstRow()->Child(1)->Node())->Content(), "two");
+}
