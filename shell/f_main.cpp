@@ -56,13 +56,15 @@ struct TCodeCommand
     const char *caption;
     const char *fileTypes;
     const char *extension;
-    int codeKind;
+    TExporterCode::TCodeKind codeKind;
 };
 const TCodeCommand CodeCommands[] = {
-    {"actnCodeCpp", "C++ header...", "All Files  (*.*)|*.*|c++ Header  (*.h)|*.h", "h", 1},
-    {"actnCodePas", "Delphi unit...", "All Files  (*.*)|*.*|Pascal Unit  (*.pas)|*.pas", "pas", 2},
+    {"actnCodeCpp", "C++ header...", "All Files  (*.*)|*.*|c++ Header  (*.h)|*.h", "h",
+     TExporterCode::ckCpp},
+    {"actnCodePas", "Delphi unit...", "All Files  (*.*)|*.*|Pascal Unit  (*.pas)|*.pas", "pas",
+     TExporterCode::ckDelphi},
     {"actnCodeBas", "Visual Basic module...", "All Files  (*.*)|*.*|Basic module  (*.bas)|*.bas",
-     "bas", 0},
+     "bas", TExporterCode::ckVisualBasic},
 };
 
 QString VersionLine()
@@ -410,7 +412,7 @@ void Tform_main::UpdateActions()
     ActnCompile->setEnabled(open && m_CompileCommand);
     actnSearch->setEnabled(false);
     for (QAction *code : {actnCodeCpp, actnCodePas, actnCodeBas})
-        code->setEnabled(open && m_CodeExporter);
+        code->setEnabled(open);
     ActnToogleViewToc->setEnabled(open);
     ActnToogleViewToc->setChecked(!m_pTableOfContent->isHidden());
 }
@@ -566,11 +568,15 @@ void Tform_main::MRUProjectListClick(const QString &fileName)
 void Tform_main::OpenProjectFile(const QString &fileName)
 {
     FreeProject();
-    TTocUpdate suspended(*this);
     HideCurrentFrame();
-    m_Project = std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this));
     m_pTableOfContent->show();
-    m_Project->Open(fileName);
+    {
+        // The view must not be touched (no focus either) while it cannot see
+        // the tree: its indexes may name rows that are gone.
+        TTocUpdate suspended(*this);
+        m_Project = std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this));
+        m_Project->Open(fileName);
+    }
     // The keyword index joins the topic editor's keyword panel here, once
     // that panel is part of the program.
     AddRecentProject(fileName);
@@ -655,7 +661,8 @@ void Tform_main::ActnCompileExecute()
     m_CompileCommand(*this, nullptr);
 }
 
-void Tform_main::GenerateCode(const TFileDialogRequest &fileTypes, int codeKind)
+void Tform_main::GenerateCode(const TFileDialogRequest &fileTypes,
+                              TExporterCode::TCodeKind codeKind)
 {
     const QString fileName = m_Dialogs->SaveFileName(this, fileTypes);
     if (fileName.isEmpty())
@@ -667,7 +674,15 @@ void Tform_main::GenerateCode(const TFileDialogRequest &fileTypes, int codeKind)
                            .arg(QFileInfo(fileName).fileName()),
                        QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    m_CodeExporter(*m_Project, fileName, codeKind);
+    TExporterCode exporter(
+        *m_Project, fileName, [this](const QString &title, const QString &text, TMessageIcon icon) {
+            m_Dialogs->Tell(this,
+                            icon == TMessageIcon::Error ? QMessageBox::Critical
+                                                        : QMessageBox::Information,
+                            title, text);
+        });
+    exporter.SetCodeKind(codeKind);
+    exporter.Execute();
 }
 
 void Tform_main::ActnToogleViewTocExecute()

@@ -4,6 +4,7 @@
 // exit), the compile and code-generation commands and the help commands.
 #pragma once
 
+#include "export/u_exporters_code.h"
 #include "model/u_project.h"
 #include "model/u_toctree.h"
 #include "util/u_mrulist.h"
@@ -30,11 +31,6 @@ class Tform_main : public QMainWindow, private TProjectView
     Q_OBJECT
 
 public:
-    // Runs the code constants exporter: writes the help-context constants of
-    // Project into FileName in the language CodeKind (0 Visual Basic, 1 C++,
-    // 2 Delphi).
-    using TCodeExporter =
-        std::function<void(TProject &project, const QString &fileName, int codeKind)>;
     // Runs the compile dialog for the window's project: modally for the
     // "Compile project..." command (CommandLine none), or for a compile from
     // the command line without waiting for anyone. True when the run
@@ -64,10 +60,9 @@ public:
     // Every question, message and file dialog goes through these.
     TUserDialogs &UserDialogs() const { return *m_Dialogs; }
     void SetUserDialogs(std::unique_ptr<TUserDialogs> dialogs);
-    // Where the compile dialog and the code constants exporter join the
-    // window. Until they are given, their commands are unavailable.
+    // Where the compile dialog joins the window. Until it is given, the
+    // compile commands are unavailable.
     void SetCompileCommand(TCompileCommand command) { m_CompileCommand = std::move(command); }
-    void SetCodeExporter(TCodeExporter exporter) { m_CodeExporter = std::move(exporter); }
 
     // Shows the window the way the configuration left it: normal, maximised
     // or minimised. The first time, the start-up dispatch follows as soon as
@@ -123,7 +118,9 @@ private:
     void ActnSaveExecute();
     void ActnSaveAsExecute();
     void ActnCompileExecute();
-    void GenerateCode(const TFileDialogRequest &fileTypes, int codeKind);
+    // Writes the help-context constants in the language of CodeKind into a
+    // file the user chooses.
+    void GenerateCode(const TFileDialogRequest &fileTypes, TExporterCode::TCodeKind codeKind);
     void ActnToogleViewTocExecute();
     void ActionFVTHelpExecute();
     void ActnHomePageExecute();
@@ -161,7 +158,6 @@ private:
     bool m_StartupArmed = false;
     QString m_HelpFile;
     TCompileCommand m_CompileCommand;
-    TCodeExporter m_CodeExporter;
     // How the configuration placed the window, applied when it is shown.
     Qt::WindowStates m_PlacedState = Qt::WindowNoState;
 

@@ -78,7 +78,7 @@ void TTocItemModel::EndUpdate()
 
 QModelIndex TTocItemModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (column != 0)
+    if (column != 0 || Suspended())
         return {};
     const TTocRow *holder = RowOf(parent);
     TTocRow *child = holder ? holder->Child(row) : m_tree.TopLevelRow(row);
@@ -87,13 +87,13 @@ QModelIndex TTocItemModel::index(int row, int column, const QModelIndex &parent)
 
 QModelIndex TTocItemModel::parent(const QModelIndex &child) const
 {
-    const TTocRow *row = RowOf(child);
+    const TTocRow *row = Suspended() ? nullptr : RowOf(child);
     return row ? IndexOf(row->Parent()) : QModelIndex();
 }
 
 int TTocItemModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.column() > 0)
+    if (parent.column() > 0 || Suspended())
         return 0;
     const TTocRow *row = RowOf(parent);
     return row ? row->ChildCount() : m_tree.TopLevelCount();
@@ -111,7 +111,7 @@ bool TTocItemModel::hasChildren(const QModelIndex &parent) const
 
 QVariant TTocItemModel::data(const QModelIndex &index, int role) const
 {
-    const TTocRow *row = RowOf(index);
+    const TTocRow *row = Suspended() ? nullptr : RowOf(index);
     if (!row || !row->Node())
         return {};
     switch (role) {

@@ -37,8 +37,9 @@ public:
     void SetExpandedQuery(std::function<bool(const QModelIndex &)> query);
 
     // Suspends the views' updates while many rows change (opening a
-    // project): between the two calls views see nothing, at the end they
-    // start afresh. Calls may nest.
+    // project): between the two calls views are told nothing and the model
+    // shows no rows, since the indexes they hold may name rows that are
+    // gone; at the end they start afresh. Calls may nest.
     void BeginUpdate();
     void EndUpdate();
 

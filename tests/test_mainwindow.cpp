@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 #include <QUrl>
 
@@ -169,7 +171,6 @@ protected:
 TEST_F(MainWindowTest, CommandsAreAvailableAsTheProjectStateAllows)
 {
     m_window->SetCompileCommand([](Tform_main &, const TCmdOptions *) { return true; });
-    m_window->SetCodeExporter([](TProject &, const QString &, int) {});
     const QString saved = SavedProject("Saved.fvt");
 
     // Columns: no project, an unmodified project, a modified project.
@@ -214,12 +215,11 @@ TEST_F(MainWindowTest, CommandsAreAvailableAsTheProjectStateAllows)
     expectState("modified", &Case::modified);
 }
 
-TEST_F(MainWindowTest, CompileAndCodeGenerationWaitForTheirParts)
+TEST_F(MainWindowTest, CompileWaitsForItsDialog)
 {
     Trigger("ActnNew");
     m_window->UpdateActions();
-    for (const char *name : {"ActnCompile", "actnCodeCpp", "actnCodePas", "actnCodeBas"})
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    EXPECT_FALSE(Action("ActnCompile")->isEnabled());
 }
 
 TEST_F(MainWindowTest, NewSaveAsCloseAndOpenAgain)
@@ -321,6 +321,22 @@ TEST_F(MainWindowTest, OpenAnsweredNoThenCancelledKeepsTheProjectUnmarked)
     EXPECT_FALSE(project->Modified());
 }
 
+TEST_F(MainWindowTest, OpeningInAShownWindowFocusesTheLoadedTree)
+{
+    const QString first = SavedProject("First.fvt", "One");
+    const QString second = SavedProject("Second.fvt", "Two");
+    m_window->show();
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    for (const QString &file : {first, second, first}) {
+        m_window->OpenProjectFile(file);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_window->VSTTable()->hasFocus());
+        EXPECT_EQ(FocusedRow(), m_window->TocTree().FirstRow());
+    }
+    EXPECT_EQ(Captions().value(1), "One");
+}
+
 TEST_F(MainWindowTest, AFileThatFailsToOpenIsReported)
 {
     QFile damaged(Path("Damaged.fvt"));
@@ -415,25 +431,32 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileAndTheWebPages)
 
 TEST_F(MainWindowTest, CodeGenerationAsksBeforeOverwriting)
 {
-    QList<std::pair<QString, int>> runs;
-    m_window->SetCodeExporter([&](TProject &, const QString &file, int kind) {
-        runs.append({file, kind});
-    });
     NewModifiedProject();
+    TTocTree &tree = m_window->TocTree();
+    auto topic = NewNode<TTopicNode>("Intro");
+    topic->SetTopicID("Intro");
+    topic->SetContextNb("7");
+    tree.AddChild(tree.FirstRow(), std::move(topic));
     const QString header = Path("Help.h");
     QFile existing(header);
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("kept");
     existing.close();
+    const auto content = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    };
 
     m_dialogs->fileNames = {header};
     m_dialogs->answers = {QMessageBox::No};
     Trigger("actnCodeCpp");
-    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(content(header), "kept");
     ASSERT_EQ(m_dialogs->questions.size(), 1);
     EXPECT_EQ(m_dialogs->questions[0], "Overwrite file: You are about to overwrite the \"Help.h\" "
                                        "file. Do you want to continue ?");
     ASSERT_EQ(m_dialogs->fileRequests.size(), 1);
     EXPECT_EQ(m_dialogs->fileRequests[0].filter, "All Files  (*.*)|*.*|c++ Header  (*.h)|*.h");
+    EXPECT_EQ(m_dialogs->fileRequests[0].filterIndex, 2);
     EXPECT_EQ(m_dialogs->fileRequests[0].defaultSuffix, "h");
     EXPECT_FALSE(m_dialogs->fileRequests[0].confirmOverwrite);
 
@@ -441,7 +464,9 @@ TEST_F(MainWindowTest, CodeGenerationAsksBeforeOverwriting)
     m_dialogs->answers = {QMessageBox::Yes};
     Trigger("actnCodeCpp");
     Trigger("actnCodeBas");
-    EXPECT_EQ(runs, (QList<std::pair<QString, int>>{{header, 1}, {Path("Help.bas"), 0}}));
+    EXPECT_TRUE(content(header).contains("HELP_Intro")) << content(header).toStdString();
+    EXPECT_TRUE(content(Path("Help.bas")).contains("HELP_Intro"));
+    EXPECT_EQ(m_dialogs->fileRequests.last().defaultSuffix, "bas");
 }
 
 TEST_F(MainWindowTest, PlacementAndPanelLayoutComeBackNextTime)

@@ -208,17 +208,27 @@ TEST(TocModel, SuspendedUpdatesEndInOneFreshStart)
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
+    TTocRow *old = Add<TProjectNode>(tree, nullptr, "Old");
+    const QModelIndex stale = model.IndexOf(old);
     model.BeginUpdate();
     model.BeginUpdate();
+    tree.Clear();
     TTocRow *project = Add<TProjectNode>(tree, nullptr, "P");
     for (int i = 0; i < 50; ++i)
         Add<TTopicNode>(tree, project, QString::number(i));
     tree.MoveRow(project->Child(3), project->Child(0), 0);
+    // A view that asks meanwhile (a focus change does) may hold indexes of
+    // rows that are gone: it is shown no rows and nothing of them.
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.index(0, 0).isValid());
+    EXPECT_FALSE(model.parent(stale).isValid());
+    EXPECT_FALSE(model.data(stale).isValid());
     model.EndUpdate();
     EXPECT_EQ(reset.size(), 0) << "only the outermost EndUpdate ends the suspension";
+    EXPECT_EQ(model.rowCount(), 0);
     model.EndUpdate();
 
-    EXPECT_EQ(inserted.size(), 0);
+    EXPECT_EQ(inserted.size(), 1) << "only the row added before the suspension";
     EXPECT_EQ(reset.size(), 1);
     EXPECT_EQ(model.rowCount(model.IndexOf(project)), 49);
 }
