@@ -50,7 +50,8 @@ Tframe_welcome::Tframe_welcome(QAction *newProject, QAction *openProject, QActio
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral(
         "QLabel[kind=\"heading\"] { font: bold 16px \"Tahoma\"; padding-top: 14px;"
-        "  padding-bottom: 3px; border-bottom: 1px solid #B8C4D8; }"
+        "  padding-bottom: 3px; border-style: solid; border-width: 0px 0px 1px 0px;"
+        "  border-color: #9FB0CC; }"
         "QLabel[kind=\"comment\"] { font: 13px \"Tahoma\"; }"
         "QToolButton { color: #3366CC; font: 13px \"Tahoma\"; border: none; padding: 2px; }"
         "QToolButton:hover { text-decoration: underline; }"
