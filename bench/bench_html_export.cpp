@@ -1,140 +1,24 @@
-// Exports the HTML site of a 5,000-topic project and reports the time, the
-// pages per second and the peak memory. The goal is under 5 s and under
-// 400 MB.
+// Exports the HTML site of the 5,000-topic benchmark project and reports the
+// time, the pages per second and the peak memory. The goal is under 5 s and
+// under 400 MB.
 //
 //   bench_html_export [topics=5000]
-//
-// The table of contents has three levels. Every topic holds a few paragraphs,
-// a table, a link of each kind, a variable and an anchor; one topic in ten
-// holds a picture.
-#include "bench/bench_text.h"
-#include "content/u_docstream.h"
-#include "content/u_pictures.h"
-#include "content/u_rvitems.h"
-#include "content/u_targets.h"
+#include "bench/bench_project.h"
 #include "export/u_exporters_html.h"
 #include "export/u_exportlog.h"
-#include "model/u_nodes.h"
 #include "model/u_project.h"
-#include "model/u_toctree.h"
-#include "model/u_variables.h"
 #include "util/u_workdir.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
-
-#include <sys/resource.h>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr double GoalSeconds = 5;
 constexpr double GoalMegabytes = 400;
-
-// Seconds of processor time this process used so far.
-double ProcessorSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double PeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024; // kilobytes on Linux
-}
-
-QByteArray Picture()
-{
-    QImage image(120, 80, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray TopicDocument(QRandomGenerator &random, const QString &otherID, bool withPicture)
-{
-    QTextDocument document;
-    QTextCursor cursor(&document);
-    QTextCharFormat plain, link;
-    link.setAnchor(true);
-    link.setFontUnderline(true);
-    link.setForeground(Qt::blue);
-    InsertItem(cursor, TRVfvtAnchor(QStringLiteral("top")));
-    const QString targets[] = {
-        TopicLinkTarget(otherID, QStringLiteral("top")),
-        NavigationTarget(TNavigation::Next, false),
-        InternetTarget(QStringLiteral("https://example.com/help"), true),
-        EmailTarget(QStringLiteral("help@example.com"), QStringLiteral("A question")),
-        FileLinkTarget(QStringLiteral("docs\\manual.pdf"), true),
-    };
-    for (int paragraph = 0; paragraph < 5; ++paragraph) {
-        if (paragraph > 0)
-            cursor.insertBlock();
-        for (int sentence = 0; sentence < 3; ++sentence)
-            cursor.insertText(Sentence(random), plain);
-        link.setAnchorHref(targets[paragraph]);
-        cursor.insertText(QStringLiteral("a link"), link);
-        cursor.insertText(QStringLiteral(" "), plain);
-    }
-    InsertItem(cursor, TRVfvtVariable(QStringLiteral("Product")));
-    QTextTable *table = cursor.insertTable(3, 3);
-    for (int cell = 0; cell < 9; ++cell)
-        table->cellAt(cell / 3, cell % 3)
-            .firstCursorPosition()
-            .insertText(QStringLiteral("cell %1").arg(cell));
-    cursor.movePosition(QTextCursor::End);
-    if (withPicture) {
-        AddPicture(document, QStringLiteral("picture"), Picture());
-        QTextImageFormat picture;
-        picture.setName(QStringLiteral("picture"));
-        cursor.insertImage(picture);
-    }
-    return SaveDocumentStream(document);
-}
-
-// Chapters of ten sections of ten topics each, until Topics are made.
-void BuildProject(TProject &project, int topics)
-{
-    QRandomGenerator random(2024);
-    TTocTree &tree = project.Tree();
-    project.ProjectNode()->SetCaption(QStringLiteral("Benchmark Help"));
-    project.ProjectNode()->Variables()->Add(QStringLiteral("Product"), QStringLiteral("Folivant"));
-    std::vector<TTopicNode *> made;
-    TTocRow *chapter = nullptr;
-    TTocRow *section = nullptr;
-    for (int i = 0; i < topics; ++i) {
-        auto topic = NewNode<TTopicNode>(QStringLiteral("Topic %1").arg(i + 1));
-        topic->SetTopicTitle(topic->Caption());
-        topic->SetTopicWithText(true);
-        TTopicNode *node = topic.get();
-        if (i % 111 == 0)
-            section = chapter = tree.AddChild(tree.FirstRow(), std::move(topic));
-        else if (i % 111 % 11 == 1)
-            section = tree.AddChild(chapter, std::move(topic));
-        else
-            tree.AddChild(section, std::move(topic));
-        made.push_back(node);
-    }
-    for (size_t i = 0; i < made.size(); ++i)
-        made[i]->SetContent(
-            TopicDocument(random, made[(i * 7 + 3) % made.size()]->ID(), i % 10 == 0));
-}
 
 } // namespace
 
