@@ -33,6 +33,7 @@ const TTint Gold{QColor(0xf6, 0xcd, 0x4a), QColor(0xa8, 0x80, 0x10), QColor(0xff
 const TTint Grey{QColor(0x9a, 0xa0, 0xa8), QColor(0x5a, 0x60, 0x68), QColor(0xe4, 0xe7, 0xeb)};
 const QColor PaperEdge(0x6e, 0x6e, 0x6e);
 const QColor TextLine(0x9d, 0xb4, 0xd6);
+const QPointF BadgeCentre(11.5, 11.5);
 
 QPen Pen(const QColor &colour, qreal width = 1)
 {
@@ -103,13 +104,18 @@ void Page(QPainter &p)
         p.drawLine(QPointF(5.5, y), QPointF(11.5, y));
 }
 
-// A small round sign in the lower right corner, over a page.
-void Badge(QPainter &p, const QColor &fill, const QString &glyph)
+// The disc of a small round sign in the lower right corner, over a page.
+void BadgeDisc(QPainter &p, const QColor &fill)
 {
     p.setPen(Pen(Qt::white, 1));
     p.setBrush(fill);
-    p.drawEllipse(QPointF(11.5, 11.5), 4, 4);
-    Glyph(p, glyph, QPointF(11.5, 11.5), 4.6, Qt::white);
+    p.drawEllipse(BadgeCentre, 4, 4);
+}
+
+void Badge(QPainter &p, const QColor &fill, const QString &glyph)
+{
+    BadgeDisc(p, fill);
+    Glyph(p, glyph, BadgeCentre, 4.6, Qt::white);
 }
 
 void PageWithBadge(QPainter &p, const QColor &fill, const QString &glyph)
@@ -482,9 +488,7 @@ const std::array<TDrawing, TocProjectImage + 1> &Drawings()
         },
         [](QPainter &p) {
             Page(p);
-            p.setPen(Pen(Qt::white));
-            p.setBrush(Green.fill);
-            p.drawEllipse(QPointF(11.5, 11.5), 4, 4);
+            BadgeDisc(p, Green.fill);
             CheckMark(p, QPointF(11.5, 11.7), 0.75, Qt::white, 1.3);
         },
         [](QPainter &p) { Folder(p, false); },
@@ -492,10 +496,8 @@ const std::array<TDrawing, TocProjectImage + 1> &Drawings()
         TwoPages,
         [](QPainter &p) {
             Page(p);
-            p.setPen(Pen(Qt::white));
-            p.setBrush(Red.fill);
-            p.drawEllipse(QPointF(11.5, 11.5), 4, 4);
-            Cross(p, QPointF(11.5, 11.5), 1.7, Qt::white, 1.3);
+            BadgeDisc(p, Red.fill);
+            Cross(p, BadgeCentre, 1.7, Qt::white, 1.3);
         },
         [](QPainter &p) {
             Page(p);
@@ -552,10 +554,8 @@ const TDrawing &CommandDrawing(TCommandImage image)
         [](QPainter &p) { Folder(p, true); },
         [](QPainter &p) {
             Folder(p, false);
-            p.setPen(Pen(Qt::white));
-            p.setBrush(Red.fill);
-            p.drawEllipse(QPointF(11.5, 11.5), 4, 4);
-            Cross(p, QPointF(11.5, 11.5), 1.7, Qt::white, 1.3);
+            BadgeDisc(p, Red.fill);
+            Cross(p, BadgeCentre, 1.7, Qt::white, 1.3);
         },
         Disk,
         [](QPainter &p) {

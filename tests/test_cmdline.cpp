@@ -1,5 +1,6 @@
 // The command line: matching rules of every switch, variables, the project file
 // argument, the help screen and the program's exit on a help request.
+#include "program_run.h"
 #include "shell/u_cmdline.h"
 
 #include <gtest/gtest.h>
@@ -218,17 +219,7 @@ TEST(CmdOptions, ProgramHelpRequest)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
         QProcess program;
-        program.setWorkingDirectory(dir.path());
-        // Without a display the program must not even try to reach one. Its
-        // configuration goes to the temporary folder, never the user's.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           dir.filePath(QStringLiteral("config")));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(FOLIVANT_BINARY), c.Arguments);
+        StartHeadless(program, dir.path(), c.Arguments);
         if (c.Help) {
             ASSERT_TRUE(program.waitForFinished(30000));
             EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

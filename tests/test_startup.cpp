@@ -1,6 +1,7 @@
 // The real program started from the command line without a display: a
 // compile request that cannot even open its project ends by itself with one
 // report line and exit code 1, and nothing waits for a click.
+#include "program_run.h"
 #include "qt_print.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,7 @@ TEST(Startup, CompileRequestsThatCannotOpenTheirProjectEndWithAReport)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QProcess program;
-        program.setWorkingDirectory(dir.path());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                           dir.filePath(QStringLiteral("config")));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(FOLIVANT_BINARY), c.arguments);
+        StartHeadless(program, dir.path(), c.arguments);
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 1);
