@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <zip.h>
 
@@ -77,7 +78,7 @@ QStringList FilesBelow(const QString &folder)
 }
 
 // Writes one member to Target; an empty result means success.
-QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target)
+QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target, QByteArray &buffer)
 {
     zip_file_t *member = zip_fopen_index(archive, index, 0);
     if (!member)
@@ -87,7 +88,6 @@ QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         problem = out.errorString();
     } else {
-        QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
         for (;;) {
             const zip_int64_t count = zip_fread(member, buffer.data(), zip_uint64_t(buffer.size()));
             if (count < 0) {
@@ -213,6 +213,8 @@ QStringList ExtractArchive(const QString &path, const QString &folder)
                                 .arg(QDir::toNativeSeparators(path), reason));
 
     const QString rootPath = QDir::cleanPath(QDir(folder).absolutePath());
+    QSet<QString> madeFolders{rootPath}; // spares a look at the disk per member
+    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
     QStringList problems;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -230,7 +232,7 @@ QStringList ExtractArchive(const QString &path, const QString &folder)
         const QString target = QDir::cleanPath(rootPath + QLatin1Char('/') + relative);
         if (!IsSafeMemberName(name) || !target.startsWith(rootPath + QLatin1Char('/'))) {
             problems << QStringLiteral("The member \"%1\" was refused: its path leads out of the "
-                                       "working directory.")
+                                       "working directory or is no file name on every system.")
                             .arg(name);
             continue;
         }
@@ -240,15 +242,16 @@ QStringList ExtractArchive(const QString &path, const QString &folder)
         }
         const bool isFolder = relative.endsWith(QLatin1Char('/'));
         const QString folderToMake = isFolder ? target : QFileInfo(target).path();
-        if (!QDir().mkpath(folderToMake)) {
+        if (!madeFolders.contains(folderToMake) && !QDir().mkpath(folderToMake)) {
             problems << QStringLiteral("The member \"%1\" could not be extracted: cannot create "
                                        "the folder \"%2\".")
                             .arg(name, QDir::toNativeSeparators(folderToMake));
             continue;
         }
+        madeFolders.insert(folderToMake);
         if (isFolder)
             continue;
-        const QString problem = ExtractMember(archive.get(), index, target);
+        const QString problem = ExtractMember(archive.get(), index, target, buffer);
         if (!problem.isEmpty())
             problems << QStringLiteral("The member \"%1\" could not be extracted: %2")
                             .arg(name, problem);
