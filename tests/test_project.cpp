@@ -165,10 +165,25 @@ protected:
         EXPECT_EQ(project.DefaultFont().Name(), "Arial");
     }
 
+    // Opens Xml as a plain project document, saves it as a project file and
+    // opens that into m_reopenedTree; returns the tree as first opened.
+    QString SaveAndReopen(const QByteArray &xml)
+    {
+        WriteFile(FilePath("input.xml"), xml);
+        TProject project(m_tree, &m_view);
+        project.Open(FilePath("input.xml"));
+        project.SaveAs(FilePath("saved.fvt"));
+        m_reopened = std::make_unique<TProject>(m_reopenedTree, &m_view);
+        m_reopened->Open(FilePath("saved.fvt"));
+        return Describe(m_tree);
+    }
+
     TWorkingDirectoryScope m_scope{{}};
     QTemporaryDir m_dir;
     TTocTree m_tree;
     TRecordingView m_view;
+    TTocTree m_reopenedTree;
+    std::unique_ptr<TProject> m_reopened;
 };
 
 } // namespace
@@ -545,35 +560,23 @@ TEST_F(ProjectTest, NodesWithoutAnyValueSurviveSaving)
 {
     // Read in the "node" form without any property elements, every value is
     // empty or the no-default marker, which the writer leaves out.
-    WriteFile(FilePath("bare.xml"), "<RootElement><TProject><TProjectNode><TTopicLink>"
-                                    "<TTopicNode/></TTopicLink></TProjectNode></TProject>"
-                                    "</RootElement>");
-    TProject project(m_tree, &m_view);
-    project.Open(FilePath("bare.xml"));
-    project.SaveAs(FilePath("bare.fvt"));
-    TTocTree tree;
-    TProject reopened(tree, &m_view);
-    reopened.Open(FilePath("bare.fvt"));
-    EXPECT_EQ(Describe(tree), Describe(m_tree));
-    ASSERT_EQ(tree.FirstRow()->ChildCount(), 1);
-    EXPECT_EQ(tree.FirstRow()->FirstChild()->ChildCount(), 1);
+    const QString opened = SaveAndReopen("<RootElement><TProject><TProjectNode><TTopicLink>"
+                                         "<TTopicNode/></TTopicLink></TProjectNode></TProject>"
+                                         "</RootElement>");
+    EXPECT_EQ(Describe(m_reopenedTree), opened);
+    ASSERT_EQ(m_reopenedTree.FirstRow()->ChildCount(), 1);
+    EXPECT_EQ(m_reopenedTree.FirstRow()->FirstChild()->ChildCount(), 1);
 }
 
 TEST_F(ProjectTest, ContentFileNamesThatCannotBeMembersAreReplaced)
 {
-    WriteFile(FilePath("odd.xml"),
-              "<RootElement PropFormat=\"attr\"><TProject><TProjectNode ImageIndex=\"-1\">"
-              "<TTopicNode ImageIndex=\"-1\" ContentText=\"b25l\" ContentFile=\"one&#1;.content\" "
-              "TopicWithText=\"1\"/>"
-              "<TTopicNode ImageIndex=\"-1\" ContentText=\"dHdv\" ContentFile=\"a|b.content\" "
-              "TopicWithText=\"1\"/></TProjectNode></TProject></RootElement>");
-    TProject project(m_tree, &m_view);
-    project.Open(FilePath("odd.xml"));
-    project.SaveAs(FilePath("odd.fvt"));
-    TTocTree tree;
-    TProject reopened(tree, &m_view);
-    reopened.Open(FilePath("odd.fvt"));
-    ASSERT_EQ(tree.FirstRow()->ChildCount(), 2);
-    EXPECT_EQ(static_cast<TTopicNode *>(tree.FirstRow()->Child(0)->Node())->Content(), "one");
-    EXPECT_EQ(static_cast<TTopicNode *>(tree.FirstRow()->Child(1)->Node())->Content(), "two");
+    SaveAndReopen("<RootElement PropFormat=\"attr\"><TProject><TProjectNode ImageIndex=\"-1\">"
+                  "<TTopicNode ImageIndex=\"-1\" ContentText=\"b25l\" "
+                  "ContentFile=\"one&#1;.content\" TopicWithText=\"1\"/>"
+                  "<TTopicNode ImageIndex=\"-1\" ContentText=\"dHdv\" ContentFile=\"a|b.content\" "
+                  "TopicWithText=\"1\"/></TProjectNode></TProject></RootElement>");
+    const TTocRow *root = m_reopenedTree.FirstRow();
+    ASSERT_EQ(root->ChildCount(), 2);
+    EXPECT_EQ(static_cast<TTopicNode *>(root->Child(0)->Node())->Content(), "one");
+    EXPECT_EQ(static_cast<TTopicNode *>(root->Child(1)->Node())->Content(), "two");
 }
