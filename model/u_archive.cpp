@@ -213,7 +213,7 @@ QStringList ExtractArchive(const QString &path, const QString &folder)
                                 .arg(QDir::toNativeSeparators(path), reason));
 
     const QString rootPath = QDir::cleanPath(QDir(folder).absolutePath());
-    QSet<QString> madeFolders{rootPath}; // spares a look at the disk per member
+    QSet<QString> madeFolders; // spares a look at the disk per member
     QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
     QStringList problems;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
