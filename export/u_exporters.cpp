@@ -2,6 +2,14 @@
 
 #include "model/u_toctree.h"
 
+#include <QDir>
+
+QString ExportFolderError(const QString &folder)
+{
+    return QStringLiteral("Unable to create the export directory %1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 TExporter::TExporter(TProject &project, const QString &fileName)
     : m_project(project), m_fileName(fileName)
 {}

@@ -11,6 +11,9 @@ class TOutputLog;
 class TTocRow;
 class TTocTree;
 
+// What the user is told when an exporter cannot create its output folder.
+QString ExportFolderError(const QString &folder);
+
 class TExporter
 {
 public:

@@ -108,10 +108,7 @@ bool TExporterChm::Execute(TOutputLog &log)
     const QString outputFolder = QFileInfo(FileName()).absolutePath();
     ClearDirectory(WorkingDirectory());
     if (!QDir().mkpath(outputFolder)) {
-        log.AddError(' ' +
-                     QStringLiteral("Unable to create the export directory %1")
-                         .arg(QDir::toNativeSeparators(outputFolder)) +
-                     ' ');
+        log.AddError(' ' + ExportFolderError(outputFolder) + ' ');
         return false;
     }
 
@@ -181,27 +178,6 @@ void TExporterChm::ExportNode(TTocTree &tree, TTocRow &node)
                       next ? next->Level() : 0, parameters);
 }
 
-void TExporterChm::WriteSitemapHead(TScriptGenerator &out, const QString &charsetName)
-{
-    out.AddLine(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">"));
-    out.AddLine(QStringLiteral("<html>"));
-    out.AddLine(QString());
-    out.BeginBlock(false);
-    out.AddLine(QStringLiteral("<head>"));
-    out.BeginBlock(false);
-    if (!charsetName.isEmpty())
-        out.AddLine("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
-                    charsetName + "\">");
-    out.AddLine(FixedHeadLine());
-    out.EndBlock(false);
-    out.AddLine(QStringLiteral("</head>"));
-    out.EndBlock(false);
-    out.AddLine(QString());
-    out.BeginBlock(false);
-    out.AddLine(QStringLiteral("<body>"));
-    out.AddLine(QString());
-}
-
 void TExporterChm::WriteSitemapEnd(TScriptGenerator &out)
 {
     out.AddLine(QStringLiteral("</body>"));
@@ -214,7 +190,7 @@ void TExporterChm::WriteContentsFile()
 {
     const TFVTFont &font = Project().TocFont();
     TScriptGenerator &out = m_tocWriter;
-    WriteSitemapHead(out, CharsetHTMLName(font.Charset()));
+    WriteContentsPageHead(out, CharsetHTMLName(font.Charset()));
     out.BeginBlock(false);
     out.AddLine(QStringLiteral("<object type=\"text/site properties\">"));
     out.BeginBlock(false);
@@ -235,7 +211,8 @@ void TExporterChm::WriteContentsFile()
 void TExporterChm::WriteKeywordIndex(const THelpCompiler &compiler)
 {
     const int charset = Project().TocFont().Charset();
-    WriteSitemapHead(m_indexWriter, compiler.KeywordIndexCharsetName(CharsetHTMLName(charset)));
+    WriteContentsPageHead(m_indexWriter,
+                          compiler.KeywordIndexCharsetName(CharsetHTMLName(charset)));
     ExportKeywords();
     m_indexWriter.AddLine(QString());
     WriteSitemapEnd(m_indexWriter);

@@ -41,9 +41,7 @@ protected:
     void ExportNode(TTocTree &tree, TTocRow &node) override;
 
 private:
-    // The head of the contents or index file, up to its "<body>" and the
-    // blank line after it, and its end from "</body>" on.
-    static void WriteSitemapHead(TScriptGenerator &out, const QString &charsetName);
+    // The end of the contents or index file, from "</body>" on.
     static void WriteSitemapEnd(TScriptGenerator &out);
     void WriteContentsFile();
     void WriteKeywordIndex(const THelpCompiler &compiler);

@@ -21,10 +21,7 @@ bool TExporterCode::Execute()
 {
     m_constantCount = 0;
     if (!QDir().mkpath(m_outputDir)) {
-        m_messageBox(QStringLiteral("Error"),
-                     QStringLiteral("Unable to create the export directory %1")
-                         .arg(QDir::toNativeSeparators(m_outputDir)),
-                     TMessageIcon::Error);
+        m_messageBox(QStringLiteral("Error"), ExportFolderError(m_outputDir), TMessageIcon::Error);
         return false;
     }
     try {

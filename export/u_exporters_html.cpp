@@ -28,10 +28,7 @@ bool TExporterHtml::Execute(TOutputLog &log)
 {
     m_sequence = 0;
     if (!QDir().mkpath(m_filesDir)) {
-        log.AddError(' ' +
-                     QStringLiteral("Unable to create the export directory %1")
-                         .arg(QDir::toNativeSeparators(m_filesDir)) +
-                     ' ');
+        log.AddError(' ' + ExportFolderError(m_filesDir) + ' ');
         return false;
     }
     try {
@@ -123,28 +120,11 @@ void TExporterHtml::WriteFrameset()
 void TExporterHtml::WriteTocHead()
 {
     const TProjectNode *projectNode = Project().ProjectNode();
-    const QString charsetName = CharsetHTMLName(Project().TocFont().Charset());
-
     TScriptGenerator &out = m_tocWriter;
-    out.AddLine(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">"));
-    out.AddLine(QStringLiteral("<html>"));
-    out.AddLine(QString());
-    out.BeginBlock(false);
-    out.AddLine(QStringLiteral("<head>"));
-    out.BeginBlock(false);
-    if (!charsetName.isEmpty())
-        out.AddLine("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
-                    charsetName + "\">");
-    out.AddLine(FixedHeadLine());
-    out.AddLine(QStringLiteral("<link rel=\"StyleSheet\" href=\"dtree.css\" type=\"text/css\" />"));
-    out.AddLine(QStringLiteral("<script type=\"text/javascript\" src=\"dtree.js\"></script>"));
-    out.EndBlock(false);
-    out.AddLine(QStringLiteral("</head>"));
-    out.EndBlock(false);
-    out.AddLine(QString());
-    out.BeginBlock(false);
-    out.AddLine(QStringLiteral("<body>"));
-    out.AddLine(QString());
+    WriteContentsPageHead(
+        out, CharsetHTMLName(Project().TocFont().Charset()),
+        {QStringLiteral("<link rel=\"StyleSheet\" href=\"dtree.css\" type=\"text/css\" />"),
+         QStringLiteral("<script type=\"text/javascript\" src=\"dtree.js\"></script>")});
     out.BeginBlock(false);
     out.AddLine(QStringLiteral("<script type=\"text/javascript\"><!--"));
     out.BeginBlock(false);

@@ -10,6 +10,7 @@
 #include "model/u_nodes.h"
 #include "model/u_toctree.h"
 #include "model/u_variables.h"
+#include "util/u_scriptgen.h"
 #include "util/u_utils.h"
 #include "util/u_workdir.h"
 
@@ -114,6 +115,30 @@ QString PageAddress(const TBaseNode &node)
 QString FixedHeadLine()
 {
     return QStringLiteral("<meta name=\"generator\" content=\"Folivant\" />");
+}
+
+void WriteContentsPageHead(TScriptGenerator &out, const QString &charsetName,
+                           const QStringList &headLines)
+{
+    out.AddLine(QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML//EN\">"));
+    out.AddLine(QStringLiteral("<html>"));
+    out.AddLine(QString());
+    out.BeginBlock(false);
+    out.AddLine(QStringLiteral("<head>"));
+    out.BeginBlock(false);
+    if (!charsetName.isEmpty())
+        out.AddLine("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" +
+                    charsetName + "\">");
+    out.AddLine(FixedHeadLine());
+    for (const QString &line : headLines)
+        out.AddLine(line);
+    out.EndBlock(false);
+    out.AddLine(QStringLiteral("</head>"));
+    out.EndBlock(false);
+    out.AddLine(QString());
+    out.BeginBlock(false);
+    out.AddLine(QStringLiteral("<body>"));
+    out.AddLine(QString());
 }
 
 TExporterRVBase::TExporterRVBase(TProject &project, const QString &fileName, TPageTarget target)

@@ -12,11 +12,18 @@
 #include <QStringList>
 
 class QTextDocument;
+class TScriptGenerator;
 class TTopicNode;
 
 // The line every generated page, table of contents and index carries in its
 // head.
 QString FixedHeadLine();
+
+// Opens a generated table of contents or index: the document type, the head
+// with the charset (when one is named), the fixed head line and HeadLines,
+// and "<body>" followed by a blank line; the writer is then one level in.
+void WriteContentsPageHead(TScriptGenerator &out, const QString &charsetName,
+                           const QStringList &headLines = {});
 
 // Where the pages go: they differ in the head extra and in how a link to a
 // file relative to the output is opened.

@@ -23,17 +23,36 @@
 #include <QStandardPaths>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
 // Lines of a generated file, each with its indentation level (two blanks a
-// level), separated by CR LF.
-QString Indented(std::initializer_list<std::pair<int, QString>> lines)
+// level).
+using TLines = std::vector<std::pair<int, QString>>;
+
+TLines operator+(TLines lines, const TLines &more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// The lines separated by CR LF.
+QString Indented(const TLines &lines)
 {
     QStringList text;
     for (const auto &[level, line] : lines)
         text << QString(2 * level, ' ') + line;
     return text.join("\r\n");
+}
+
+// One entry of a contents or index file at Level.
+TLines Entry(int level, const QStringList &parameters)
+{
+    TLines lines{{level, ""}, {level, "<li> <object type=\"text/sitemap\">"}};
+    for (const QString &parameter : parameters)
+        lines.push_back({level + 1, parameter});
+    return lines + TLines{{level, "</object>"}};
 }
 
 // Lines each ended by CR LF.
@@ -158,32 +177,13 @@ TEST_F(ChmExport, ContentsFileNestsTheTopicsInLists)
     StandIn("chmcmd");
     ASSERT_TRUE(Export()) << m_log.Text().toStdString();
 
-    const QString expected = ContentsHead + "\r\n" +
-                             Indented({{3, "<ul>"},
-                                       {4, ""},
-                                       {4, "<li> <object type=\"text/sitemap\">"},
-                                       {5, Name("First")},
-                                       {5, Local(Page(first))},
-                                       {4, "</object>"},
-                                       {5, "<ul>"},
-                                       {6, ""},
-                                       {6, "<li> <object type=\"text/sitemap\">"},
-                                       {7, Name("Child A")},
-                                       {7, Local(Page(childA))},
-                                       {6, "</object>"},
-                                       {6, ""},
-                                       {6, "<li> <object type=\"text/sitemap\">"},
-                                       {7, Name("Child B")},
-                                       {7, Local(Page(childB))},
-                                       {6, "</object>"},
-                                       {5, "</ul>"},
-                                       {4, ""},
-                                       {4, "<li> <object type=\"text/sitemap\">"},
-                                       {5, Name("Second")},
-                                       {5, Local(Page(second))},
-                                       {4, "</object>"},
-                                       {3, "</ul>"}}) +
-                             "\r\n" + ContentsEnd;
+    const QString expected =
+        ContentsHead + "\r\n" +
+        Indented(TLines{{3, "<ul>"}} + Entry(4, {Name("First"), Local(Page(first))}) +
+                 TLines{{5, "<ul>"}} + Entry(6, {Name("Child A"), Local(Page(childA))}) +
+                 Entry(6, {Name("Child B"), Local(Page(childB))}) + TLines{{5, "</ul>"}} +
+                 Entry(4, {Name("Second"), Local(Page(second))}) + TLines{{3, "</ul>"}}) +
+        "\r\n" + ContentsEnd;
     EXPECT_EQ(CapturedText("Table of Contents.hhc").toStdString(), expected.toStdString());
 }
 
@@ -201,35 +201,16 @@ TEST_F(ChmExport, ContentsEntriesOfEveryKind)
     StandIn("chmcmd");
     ASSERT_TRUE(Export()) << m_log.Text().toStdString();
 
-    const QString expected = ContentsHead + "\r\n" +
-                             Indented({{3, "<ul>"},
-                                       {4, ""},
-                                       {4, "<li> <object type=\"text/sitemap\">"},
-                                       {5, Name("Q&amp;A")},
-                                       {5, "<param name=\"ImageNumber\" value=\"3\">"},
-                                       {4, "</object>"},
-                                       {5, "<ul>"},
-                                       {6, ""},
-                                       {6, "<li> <object type=\"text/sitemap\">"},
-                                       {7, Name("Web &quot;site&quot;")},
-                                       {7, Local("http://example.com/?a=1&b=2")},
-                                       {6, "</object>"},
-                                       {7, "<ul>"},
-                                       {8, ""},
-                                       {8, "<li> <object type=\"text/sitemap\">"},
-                                       {9, Name("Under the link")},
-                                       {8, "</object>"},
-                                       {9, "<ul>"},
-                                       {10, ""},
-                                       {10, "<li> <object type=\"text/sitemap\">"},
-                                       {11, Name("Deep")},
-                                       {11, Local(Page(deep))},
-                                       {10, "</object>"},
-                                       {9, "</ul>"},
-                                       {7, "</ul>"},
-                                       {5, "</ul>"},
-                                       {3, "</ul>"}}) +
-                             "\r\n" + ContentsEnd;
+    const QString expected =
+        ContentsHead + "\r\n" +
+        Indented(TLines{{3, "<ul>"}} +
+                 Entry(4, {Name("Q&amp;A"), "<param name=\"ImageNumber\" value=\"3\">"}) +
+                 TLines{{5, "<ul>"}} +
+                 Entry(6, {Name("Web &quot;site&quot;"), Local("http://example.com/?a=1&b=2")}) +
+                 TLines{{7, "<ul>"}} + Entry(8, {Name("Under the link")}) + TLines{{9, "<ul>"}} +
+                 Entry(10, {Name("Deep"), Local(Page(deep))}) +
+                 TLines{{9, "</ul>"}, {7, "</ul>"}, {5, "</ul>"}, {3, "</ul>"}}) +
+        "\r\n" + ContentsEnd;
     EXPECT_EQ(CapturedText("Table of Contents.hhc").toStdString(), expected.toStdString());
 }
 
@@ -375,30 +356,12 @@ TEST_F(ChmExport, KeywordIndexFile)
 
     const auto index = [&](const QString &charsetLine) {
         return SitemapHead(charsetLine) + "\r\n" +
-               Indented({{2, "<ul>"},
-                         {3, ""},
-                         {3, "<li> <object type=\"text/sitemap\">"},
-                         {4, Name("Start")},
-                         {4, Local(Page(intro))},
-                         {3, "</object>"},
-                         {3, ""},
-                         {3, "<li> <object type=\"text/sitemap\">"},
-                         {4, Name(QString::fromUtf8("Grüße &amp; Ωmega"))},
-                         {4, Local(Page(setup).toLower())},
-                         {3, "</object>"},
-                         {4, "<ul>"},
-                         {5, ""},
-                         {5, "<li> <object type=\"text/sitemap\">"},
-                         {6, Name("Sub")},
-                         {6, Local(Page(intro))},
-                         {6, Local(Page(setup))},
-                         {5, "</object>"},
-                         {4, "</ul>"},
-                         {3, ""},
-                         {3, "<li> <object type=\"text/sitemap\">"},
-                         {4, Name("Zeta")},
-                         {3, "</object>"},
-                         {2, "</ul>"}}) +
+               Indented(TLines{{2, "<ul>"}} + Entry(3, {Name("Start"), Local(Page(intro))}) +
+                        Entry(3, {Name(QString::fromUtf8("Grüße &amp; Ωmega")),
+                                  Local(Page(setup).toLower())}) +
+                        TLines{{4, "<ul>"}} +
+                        Entry(5, {Name("Sub"), Local(Page(intro)), Local(Page(setup))}) +
+                        TLines{{4, "</ul>"}} + Entry(3, {Name("Zeta")}) + TLines{{2, "</ul>"}}) +
                "\r\n" + IndexEnd;
     };
 
