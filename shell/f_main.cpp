@@ -1,6 +1,7 @@
 #include "shell/f_main.h"
 
 #include "model/u_variables.h"
+#include "shell/f_export.h"
 #include "shell/fr_welcome.h"
 #include "shell/u_cmdline.h"
 #include "shell/u_dialogs.h"
@@ -11,6 +12,7 @@
 #include "util/u_config.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -396,9 +399,8 @@ void Tform_main::Guarded(const std::function<void()> &command)
 {
     try {
         command();
-    } catch (const std::exception &e) {
-        m_Dialogs->Tell(this, QMessageBox::Critical, QStringLiteral("Folivant"),
-                        QString::fromUtf8(e.what()));
+    } catch (const std::exception &error) {
+        m_Dialogs->TellFailure(this, error);
     }
     UpdateActions();
 }
@@ -409,7 +411,7 @@ void Tform_main::UpdateActions()
     ActnClose->setEnabled(open);
     ActnSave->setEnabled(open && m_Project->Modified());
     ActnSaveAs->setEnabled(open);
-    ActnCompile->setEnabled(open && m_CompileCommand);
+    ActnCompile->setEnabled(open);
     actnSearch->setEnabled(false);
     for (QAction *code : {actnCodeCpp, actnCodePas, actnCodeBas})
         code->setEnabled(open);
@@ -658,7 +660,8 @@ void Tform_main::closeEvent(QCloseEvent *event)
 
 void Tform_main::ActnCompileExecute()
 {
-    m_CompileCommand(*this, nullptr);
+    Tform_export dialog(this, *m_Config, *m_Dialogs);
+    dialog.OpenForProject(m_Project.get());
 }
 
 void Tform_main::GenerateCode(const TFileDialogRequest &fileTypes,
@@ -760,9 +763,8 @@ void Tform_main::CompileFromCommandLine(const TCmdOptions &options)
     }
     try {
         OpenProjectFile(options.InputFile());
-    } catch (const std::exception &e) {
-        m_Dialogs->Tell(this, QMessageBox::Critical, QStringLiteral("Folivant"),
-                        QString::fromUtf8(e.what()));
+    } catch (const std::exception &error) {
+        m_Dialogs->TellFailure(this, error);
         TCmdOptions::Report(QStringLiteral("Error: Unable to open the specified input file"), 1);
         return;
     }
@@ -770,15 +772,16 @@ void Tform_main::CompileFromCommandLine(const TCmdOptions &options)
     bool succeeded = false;
     try {
         ApplyCommandLineSettings(options);
-        if (m_CompileCommand)
-            succeeded = m_CompileCommand(*this, &options);
-        else
-            m_Dialogs->Tell(this, QMessageBox::Critical, QStringLiteral("Folivant"),
-                            QStringLiteral("This build of Folivant has no compiler: its compile "
-                                           "dialog is not part of it yet."));
-    } catch (const std::exception &e) {
-        m_Dialogs->Tell(this, QMessageBox::Critical, QStringLiteral("Folivant"),
-                        QString::fromUtf8(e.what()));
+        Tform_export dialog(this, *m_Config, *m_Dialogs);
+        dialog.SetProject(m_Project.get());
+        dialog.cbHtmlPurge->setChecked(options.PurgeHtml());
+        dialog.show();
+        dialog.LoadSettings();
+        // The dialog shows an error an export raises, and the run fails.
+        dialog.bGenerate->click();
+        succeeded = !dialog.GenerationFailed();
+    } catch (const std::exception &error) {
+        m_Dialogs->TellFailure(this, error);
     }
     if (succeeded)
         TCmdOptions::Report(QStringLiteral("Success: The file has succesfully been compiled"), 0);

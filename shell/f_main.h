@@ -31,12 +31,6 @@ class Tform_main : public QMainWindow, private TProjectView
     Q_OBJECT
 
 public:
-    // Runs the compile dialog for the window's project: modally for the
-    // "Compile project..." command (CommandLine none), or for a compile from
-    // the command line without waiting for anyone. True when the run
-    // succeeded.
-    using TCompileCommand = std::function<bool(Tform_main &window, const TCmdOptions *commandLine)>;
-
     // Store: the configuration store (none: the user's own); LegacyFolder:
     // where an old "config.ini" is looked for (empty: beside the program).
     explicit Tform_main(std::unique_ptr<QSettings> store = nullptr,
@@ -60,9 +54,6 @@ public:
     // Every question, message and file dialog goes through these.
     TUserDialogs &UserDialogs() const { return *m_Dialogs; }
     void SetUserDialogs(std::unique_ptr<TUserDialogs> dialogs);
-    // Where the compile dialog joins the window. Until it is given, the
-    // compile commands are unavailable.
-    void SetCompileCommand(TCompileCommand command) { m_CompileCommand = std::move(command); }
 
     // Shows the window the way the configuration left it: normal, maximised
     // or minimised. The first time, the start-up dispatch follows as soon as
@@ -157,7 +148,6 @@ private:
     QWidget *m_CurrentFrame = nullptr;
     bool m_StartupArmed = false;
     QString m_HelpFile;
-    TCompileCommand m_CompileCommand;
     // How the configuration placed the window, applied when it is shown.
     Qt::WindowStates m_PlacedState = Qt::WindowNoState;
 

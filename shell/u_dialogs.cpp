@@ -31,6 +31,8 @@ QString TUserDialogs::FileName(QWidget *parent, const TFileDialogRequest &reques
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.startFile.isEmpty())
+        dialog.selectFile(request.startFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
@@ -66,6 +68,12 @@ void TUserDialogs::Tell(QWidget *parent, QMessageBox::Icon icon, const QString &
 bool TUserDialogs::OpenUrl(const QUrl &url)
 {
     return QDesktopServices::openUrl(url);
+}
+
+void TUserDialogs::TellFailure(QWidget *parent, const std::exception &error)
+{
+    Tell(parent, QMessageBox::Critical, QStringLiteral("Folivant"),
+         QString::fromUtf8(error.what()));
 }
 
 namespace {

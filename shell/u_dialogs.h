@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 class QUrl;
 class QWidget;
 
@@ -21,6 +23,9 @@ struct TFileDialogRequest
     int filterIndex = 1;
     // Given to a name typed without extension ("fvt", no dot).
     QString defaultSuffix;
+    // The file the dialog starts from: its folder is shown and its name
+    // proposed. Empty: the dialog's own choice.
+    QString startFile = {};
     // A save dialog asks before an existing file is chosen; off where the
     // command asks in its own words.
     bool confirmOverwrite = true;
@@ -49,6 +54,9 @@ public:
     // Opens a file or web address with the desktop's program for it; false
     // when that failed.
     virtual bool OpenUrl(const QUrl &url);
+    // The program's general error display: a command failed with Error and
+    // the program goes on.
+    void TellFailure(QWidget *parent, const std::exception &error);
 
 private:
     QString FileName(QWidget *parent, const TFileDialogRequest &request, bool save);

@@ -21,3 +21,15 @@ inline QUrl UpdateCheckUrl()
     url.setQuery(query);
     return url;
 }
+
+// Where the HTML Help compiler can be had: Microsoft's HTML Help Workshop on
+// Windows, Free Pascal (which brings chmcmd) elsewhere.
+inline QUrl CompilerDownloadUrl()
+{
+#ifdef Q_OS_WIN
+    return QUrl(QStringLiteral("https://learn.microsoft.com/previous-versions/windows/desktop/"
+                               "htmlhelp/microsoft-html-help-downloads"));
+#else
+    return QUrl(QStringLiteral("https://www.freepascal.org/download.html"));
+#endif
+}

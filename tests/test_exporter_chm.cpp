@@ -219,7 +219,7 @@ TEST_F(ChmExport, ContentsEntriesOfEveryKind)
 // the help file is written and how the script is listed.
 TEST_F(ChmExport, ProjectFileAndContextNumbers)
 {
-    for (const QString compiler : {"chmcmd", "hhc.exe"}) {
+    for (const QString &compiler : QStringList{"chmcmd", "hhc.exe"}) {
         SCOPED_TRACE(compiler.toStdString());
         m_tree.Clear();
         m_project.ResetTree();
@@ -383,7 +383,7 @@ TEST_F(ChmExport, KeywordIndexFile)
 TEST_F(ChmExport, MissingCompilerIsReportedWithItsTwoLinks)
 {
     AddTopic(ProjectRow(), "Topic", true, TextContent("text"));
-    for (const QString compiler : {QString(), OutputPath("nowhere/chmcmd"), OutputPath("")}) {
+    for (const QString &compiler : {QString(), OutputPath("nowhere/chmcmd"), OutputPath("")}) {
         m_config->SetHtmlHelpWS(compiler);
         TMemoryOutputLog log;
         EXPECT_FALSE(m_project.Export(ExporterRun<TExporterChm>(log, *m_config), HelpFile()));
@@ -495,8 +495,8 @@ TEST_F(ChmExport, RealChmcmdMakesAHelpFileThatChmlibReadsBack)
     EXPECT_TRUE(richPage.contains("src=\"jsRelative.js\""));
     EXPECT_EQ(ReadFile(extracted + "/img_1.png"), PngPicture());
     const QString contents = text("Table of Contents.hhc");
-    for (const QString &caption : {"Welcome", "Chapter", "Rich", "Deeper", "Web"})
-        EXPECT_TRUE(contents.contains(Name(caption))) << caption.toStdString();
+    for (const char *caption : {"Welcome", "Chapter", "Rich", "Deeper", "Web"})
+        EXPECT_TRUE(contents.contains(Name(QString::fromUtf8(caption)))) << caption;
 
     EXPECT_EQ(
         ChmIndexKeywords(extracted),

@@ -3,6 +3,7 @@
 // start-up dispatch, the help commands and what the window keeps in its
 // configuration. A scripted stand-in answers every dialog.
 #include "qt_print.h"
+#include "scripted_dialogs.h"
 
 #include "model/u_nodes.h"
 #include "model/u_project.h"
@@ -31,66 +32,8 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <deque>
 
 namespace {
-
-// Answers in the user's place and records what was asked. A dialog nobody
-// scripted fails the test and is cancelled.
-class TScriptedDialogs : public TUserDialogs
-{
-public:
-    std::deque<QString> fileNames; // empty text: cancel
-    std::deque<QMessageBox::StandardButton> answers;
-    QList<TFileDialogRequest> fileRequests;
-    QStringList questions; // "title: text"
-    QStringList messages;  // "title: text"
-    QList<QUrl> urls;
-
-    QString OpenFileName(QWidget *, const TFileDialogRequest &request) override
-    {
-        return NextFileName(request);
-    }
-    QString SaveFileName(QWidget *, const TFileDialogRequest &request) override
-    {
-        return NextFileName(request);
-    }
-    QMessageBox::StandardButton Ask(QWidget *, QMessageBox::Icon, const QString &title,
-                                    const QString &text, QMessageBox::StandardButtons) override
-    {
-        questions << title + ": " + text;
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected question " << text.toStdString();
-            return QMessageBox::Cancel;
-        }
-        const QMessageBox::StandardButton answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void Tell(QWidget *, QMessageBox::Icon, const QString &title, const QString &text,
-              const QStringList &) override
-    {
-        messages << title + ": " + text;
-    }
-    bool OpenUrl(const QUrl &url) override
-    {
-        urls << url;
-        return true;
-    }
-
-private:
-    QString NextFileName(const TFileDialogRequest &request)
-    {
-        fileRequests << request;
-        if (fileNames.empty()) {
-            ADD_FAILURE() << "unexpected file dialog";
-            return {};
-        }
-        const QString name = fileNames.front();
-        fileNames.pop_front();
-        return name;
-    }
-};
 
 const QString SaveQuestion = "Save current project: The current project has been modified. Do you "
                              "want to save it first ?";
@@ -170,7 +113,6 @@ protected:
 
 TEST_F(MainWindowTest, CommandsAreAvailableAsTheProjectStateAllows)
 {
-    m_window->SetCompileCommand([](Tform_main &, const TCmdOptions *) { return true; });
     const QString saved = SavedProject("Saved.fvt");
 
     // Columns: no project, an unmodified project, a modified project.
@@ -213,13 +155,6 @@ TEST_F(MainWindowTest, CommandsAreAvailableAsTheProjectStateAllows)
     expectState("unmodified", &Case::unmodified);
     m_window->Project()->MarkModified();
     expectState("modified", &Case::modified);
-}
-
-TEST_F(MainWindowTest, CompileWaitsForItsDialog)
-{
-    Trigger("ActnNew");
-    m_window->UpdateActions();
-    EXPECT_FALSE(Action("ActnCompile")->isEnabled());
 }
 
 TEST_F(MainWindowTest, NewSaveAsCloseAndOpenAgain)
@@ -291,8 +226,9 @@ TEST_F(MainWindowTest, SavePromptBeforeAProjectIsDropped)
         EXPECT_EQ(m_window->Project() == nullptr, c.dropped);
         EXPECT_EQ(TocShown(), !c.dropped);
         EXPECT_EQ(QFileInfo::exists(Path("Saved.fvt")), c.written);
-        if (!c.dropped)
+        if (!c.dropped) {
             EXPECT_TRUE(m_window->Project()->Modified());
+        }
     }
 }
 

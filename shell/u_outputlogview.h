@@ -1,0 +1,44 @@
+// The compile dialog's log: a read-only rich-text view in which the compile
+// run and the exporters write lines in the log's text and paragraph styles,
+// error and warning entries with their icons, and links that carry a tag
+// for the dialog to act on.
+#pragma once
+
+#include "export/u_exportlog.h"
+
+#include <QTextBrowser>
+
+class TOutputLogView : public QTextBrowser, public TOutputLog
+{
+    Q_OBJECT
+
+public:
+    explicit TOutputLogView(QWidget *parent = nullptr);
+
+    void AddLine(const QString &text, int textStyle, int paragraphStyle) override;
+    void AddError(const QString &text) override;
+    void AddWarning(const QString &text) override;
+    void AddLink(const QString &text, int tag, int newParagraphStyle) override;
+
+    // Empties the log.
+    void Clear();
+    // The log's entries, a paragraph per line, an icon written as its name
+    // ("Error", "Warning").
+    QString Text() const;
+
+signals:
+    // A link of the log was clicked.
+    void LinkClicked(int tag);
+
+private:
+    // Moves to the end, starting a paragraph in ParagraphStyle unless the
+    // log is still empty, whose first paragraph is used instead.
+    QTextCursor NewParagraph(int paragraphStyle);
+    void AddIconEntry(const QString &iconName, const QString &text);
+    // Colours the link with Href as hovered (red) or not.
+    void ShowHovered(const QString &href, bool hovered);
+
+    bool m_empty = true;
+    int m_linkCount = 0;
+    QString m_hoveredHref;
+};

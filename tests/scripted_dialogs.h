@@ -1,0 +1,68 @@
+// A stand-in for the person in front of the windows: it answers file
+// dialogs and questions from a script and records what was asked, told and
+// opened. A dialog nobody scripted fails the test and is cancelled.
+#pragma once
+
+#include "shell/u_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QUrl>
+
+#include <deque>
+
+class TScriptedDialogs : public TUserDialogs
+{
+public:
+    std::deque<QString> fileNames; // empty text: cancel
+    std::deque<QMessageBox::StandardButton> answers;
+    QList<TFileDialogRequest> fileRequests;
+    QStringList questions; // "title: text"
+    QStringList messages;  // "title: text"
+    QList<QUrl> urls;
+
+    QString OpenFileName(QWidget *, const TFileDialogRequest &request) override
+    {
+        return NextFileName(request);
+    }
+    QString SaveFileName(QWidget *, const TFileDialogRequest &request) override
+    {
+        return NextFileName(request);
+    }
+    QMessageBox::StandardButton Ask(QWidget *, QMessageBox::Icon, const QString &title,
+                                    const QString &text, QMessageBox::StandardButtons) override
+    {
+        questions << title + ": " + text;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question " << text.toStdString();
+            return QMessageBox::Cancel;
+        }
+        const QMessageBox::StandardButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void Tell(QWidget *, QMessageBox::Icon, const QString &title, const QString &text,
+              const QStringList &) override
+    {
+        messages << title + ": " + text;
+    }
+    bool OpenUrl(const QUrl &url) override
+    {
+        urls << url;
+        return true;
+    }
+
+private:
+    QString NextFileName(const TFileDialogRequest &request)
+    {
+        fileRequests << request;
+        if (fileNames.empty()) {
+            ADD_FAILURE() << "unexpected file dialog";
+            return {};
+        }
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+};
