@@ -8,10 +8,12 @@
 #include "model/u_nodes.h"
 #include "model/u_project.h"
 #include "model/u_variables.h"
+#include "shell/f_export.h"
 #include "shell/f_main.h"
 #include "shell/fr_welcome.h"
 #include "shell/u_cmdline.h"
 #include "shell/u_dialogs.h"
+#include "shell/u_outputlogview.h"
 #include "shell/u_tocmodel.h"
 #include "shell/u_weblinks.h"
 #include "util/u_config.h"
@@ -20,18 +22,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
-
 
 namespace {
 
@@ -363,6 +368,31 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileAndTheWebPages)
     EXPECT_EQ(m_dialogs->urls[1].path(), "/chkupd.php");
     EXPECT_EQ(m_dialogs->urls[1].query(), "ver=1.9");
     EXPECT_EQ(QFileInfo(m_window->HelpFile()).fileName(), "folivant.chm");
+}
+
+TEST_F(MainWindowTest, CompileProjectRunsTheCompileDialogModally)
+{
+    m_window->OpenProjectFile(SavedProject("Saved.fvt"));
+    m_window->Project()->SetDoExportChm(false);
+    m_window->Project()->SetExportedFileHtml("site/index.htm");
+    m_window->Project()->ClearModified();
+    m_window->UpdateActions();
+
+    QString log;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        auto *dialog = qobject_cast<Tform_export *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->eHtmlPath->text(), "site/index.htm");
+        dialog->bGenerate->click();
+        log = dialog->rvOutput->Text();
+        dialog->Button3->click();
+    });
+    Trigger("ActnCompile");
+
+    EXPECT_TRUE(log.contains("Compilation was successful")) << log.toStdString();
+    EXPECT_TRUE(QFile::exists(Path("site/index.htm")));
+    // The settings used are saved with the project.
+    EXPECT_TRUE(Action("ActnSave")->isEnabled());
 }
 
 TEST_F(MainWindowTest, CodeGenerationAsksBeforeOverwriting)
