@@ -6,6 +6,7 @@
 #include "shell/u_cmdline.h"
 #include "shell/u_dialogs.h"
 #include "shell/u_images.h"
+#include "shell/u_outputlogview.h"
 #include "shell/u_tocmodel.h"
 #include "shell/u_version.h"
 #include "shell/u_weblinks.h"
@@ -780,6 +781,12 @@ void Tform_main::CompileFromCommandLine(const TCmdOptions &options)
         // The dialog shows an error an export raises, and the run fails.
         dialog.bGenerate->click();
         succeeded = !dialog.GenerationFailed();
+        // Nobody saw the log: a failed run leaves it where the build
+        // server's report keeps it.
+        if (!succeeded)
+            m_Dialogs->Tell(this, QMessageBox::Warning, dialog.windowTitle(),
+                            QStringLiteral("The compile run's log:"),
+                            dialog.rvOutput->Text().split(u'\n'));
     } catch (const std::exception &error) {
         m_Dialogs->TellFailure(this, error);
     }

@@ -1,42 +1,253 @@
-// The real program started from the command line without a display: a
-// compile request that cannot even open its project ends by itself with one
-// report line and exit code 1, and nothing waits for a click.
+// The real program started from the command line without a display, the
+// way a build server runs it: every compile request ends by itself with one
+// report line and its exit code, the switches reach the project, relative
+// output files are taken from the project's folder, and nothing waits for a
+// click.
+#include "file_helpers.h"
 #include "program_run.h"
 #include "qt_print.h"
 
+#include "model/u_nodes.h"
+#include "model/u_project.h"
+#include "model/u_toctree.h"
+#include "model/u_variables.h"
+#include "util/u_workdir.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
-TEST(Startup, CompileRequestsThatCannotOpenTheirProjectEndWithAReport)
+namespace {
+
+const QByteArray Success = "Success: The file has succesfully been compiled\n";
+
+QByteArray CompileError(const QString &typedFile)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString damaged = dir.filePath(QStringLiteral("Damaged.fvt"));
+    return "Error: An error occured while compiling the file " + typedFile.toLocal8Bit() + '\n';
+}
+
+struct TProgramRun
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+class Startup : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString Path(const QString &name) const { return m_dir.filePath(name); }
+
+    // Saves a project at Name (below the test's folder) with one topic
+    // showing the variable "Product", whose value is "Old"; Setup adjusts it
+    // first. Topics false: the project node alone.
+    void SaveProject(const QString &name, bool topics = true,
+                     const std::function<void(TProject &)> &setup = {})
     {
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("PK but no archive");
+        TWorkingDirectoryScope scope({});
+        TTocTree tree;
+        TProject project(tree, nullptr);
+        project.ProjectNode()->Variables()->Add("Product", "Old");
+        if (topics)
+            tree.AddChild(tree.FirstRow(), NewNode<TTopicNode>(QStringLiteral("Intro")));
+        project.SetExportedFileChm("help/Help.chm");
+        project.SetExportedFileHtml("site/index.htm");
+        if (setup)
+            setup(project);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
+        project.SaveAs(Path(name));
     }
+
+    // Reads back the project saved at Name.
+    void ReadProject(const QString &name, const std::function<void(TProject &)> &check) const
+    {
+        TWorkingDirectoryScope scope({});
+        TTocTree tree;
+        TProject project(tree, nullptr);
+        project.Open(Path(name));
+        check(project);
+    }
+
+    // Runs the program in the test's folder until it ends by itself.
+    TProgramRun Run(const QStringList &arguments) const
+    {
+        QProcess program;
+        StartHeadless(program, m_dir.path(), arguments);
+        TProgramRun run;
+        if (!program.waitForFinished(120000)) {
+            ADD_FAILURE() << "the program did not end by itself";
+            program.kill();
+            program.waitForFinished();
+            return run;
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        run.exitCode = program.exitCode();
+        run.output = program.readAllStandardOutput();
+        run.errors = program.readAllStandardError();
+        return run;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Startup, CompileRequestsEndWithTheirReportLineAndExitCode)
+{
+    ASSERT_TRUE(WriteFile(Path("Damaged.fvt"), "PK but no archive"));
+    SaveProject("proj/Help.fvt");
+    SaveProject("proj/Empty.fvt", false);
 
     struct
     {
         QStringList arguments;
         QByteArray line;
+        int exitCode;
     } cases[] = {
-        {{"/c"}, "Command line error: Input file doesn't exist\n"},
-        {{"Missing.fvt", "/C"}, "Command line error: Input file doesn't exist\n"},
-        {{damaged, "/c"}, "Error: Unable to open the specified input file\n"},
+        {{"/c"}, "Command line error: Input file doesn't exist\n", 1},
+        {{"Missing.fvt", "/C"}, "Command line error: Input file doesn't exist\n", 1},
+        // The project file counts only in the first place.
+        {{"/c", "proj/Help.fvt"}, "Command line error: Input file doesn't exist\n", 1},
+        {{"Damaged.fvt", "/c"}, "Error: Unable to open the specified input file\n", 1},
+        {{"proj/Empty.fvt", "/c", "/uxc"}, CompileError("proj/Empty.fvt"), 1},
+        {{"proj/Help.fvt", "/c", "/uxc"}, Success, 0},
+        // On/off switches ignore letter case.
+        {{"proj/Help.fvt", "/C", "/UXC"}, Success, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        QProcess program;
-        StartHeadless(program, dir.path(), c.arguments);
-        ASSERT_TRUE(program.waitForFinished(30000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 1);
-        EXPECT_EQ(program.readAllStandardOutput(), c.line);
+        const TProgramRun run = Run(c.arguments);
+        EXPECT_EQ(run.output, c.line);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
     }
 }
+
+TEST_F(Startup, OutputSwitchesAndRelativeFilesFollowTheProjectFolder)
+{
+    struct
+    {
+        QStringList switches;
+        QStringList made, notMade;
+    } cases[] = {
+        // The project's own relative output, from the project's folder.
+        {{"/uxc"}, {"proj/site/index.htm"}, {"site/index.htm", "proj/help/Help.chm"}},
+        {{"/uxc", "/oxh=web/start.htm"}, {"proj/web/start.htm"}, {"proj/site/index.htm"}},
+        // Value switches compare case-sensitively: in capitals they are ignored.
+        {{"/uxc", "/OXH=caps/index.htm"}, {"proj/site/index.htm"}, {"proj/caps/index.htm"}},
+        // An empty value leaves the project's file alone.
+        {{"/uxc", "/oxh="}, {"proj/site/index.htm"}, {}},
+        // With set and unset both given, the flag is set.
+        {{"/uxc", "/sxh", "/uxh"}, {"proj/site/index.htm"}, {}},
+        {{"/uxh", "/sxc", "/uxc", "/oxc=out/Help.chm"},
+         {"proj/out/Help.chm"},
+         {"proj/site/index.htm"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.switches.join(' ').toStdString());
+        QDir(Path("proj")).removeRecursively();
+        SaveProject("proj/Help.fvt");
+        const TProgramRun run = Run(QStringList{"proj/Help.fvt", "/c"} + c.switches);
+        EXPECT_EQ(run.output, Success) << run.errors.toStdString();
+        for (const QString &file : c.made)
+            EXPECT_TRUE(QFileInfo(Path(file)).size() > 0) << file.toStdString();
+        for (const QString &file : c.notMade)
+            EXPECT_FALSE(QFileInfo::exists(Path(file))) << file.toStdString();
+        // Without "/s" the overrides stay out of the project file.
+        ReadProject("proj/Help.fvt", [](TProject &project) {
+            EXPECT_EQ(project.ExportedFileHtml(), "site/index.htm");
+            EXPECT_TRUE(project.DoExportChm());
+        });
+    }
+}
+
+TEST_F(Startup, SaveBackStoresTheOverridesBeforeTheCompile)
+{
+    SaveProject("proj/Help.fvt");
+    const TProgramRun run = Run({"proj/Help.fvt", "/s", "/vProduct=Quill", "/vEdition=Pro",
+                                 "/vproduct=Quill=pad", "/uxc", "/oxh=saved/index.htm", "/c"});
+    EXPECT_EQ(run.output, Success) << run.errors.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Path("proj/saved/index.htm")));
+
+    ReadProject("proj/Help.fvt", [](TProject &project) {
+        EXPECT_FALSE(project.DoExportChm());
+        EXPECT_TRUE(project.DoExportHtml());
+        EXPECT_EQ(project.ExportedFileHtml(), "saved/index.htm");
+        EXPECT_EQ(project.ExportedFileChm(), "help/Help.chm");
+        TFVTVariables &variables = *project.ProjectNode()->Variables();
+        QString product, edition;
+        variables.ReadValue("Product", product);
+        variables.ReadValue("Edition", edition);
+        EXPECT_EQ(product, "Quill=pad");
+        EXPECT_EQ(edition, "Pro");
+    });
+}
+
+TEST_F(Startup, SaveBackWithoutCompileSavesAndStaysOpen)
+{
+    SaveProject("proj/Help.fvt");
+    QProcess program;
+    StartHeadless(program, m_dir.path(), {"proj/Help.fvt", "/s", "/vProduct=Quill"});
+    ASSERT_TRUE(program.waitForStarted());
+
+    QString product;
+    QElapsedTimer waited;
+    waited.start();
+    while (product != "Quill" && waited.elapsed() < 60000) {
+        QThread::msleep(200);
+        ReadProject("proj/Help.fvt", [&](TProject &project) {
+            project.ProjectNode()->Variables()->ReadValue("Product", product);
+        });
+    }
+    EXPECT_EQ(product, "Quill");
+    // The window waits for its user.
+    EXPECT_FALSE(program.waitForFinished(500));
+    program.kill();
+    program.waitForFinished();
+    EXPECT_EQ(program.readAllStandardOutput(), "");
+}
+
+TEST_F(Startup, PurgeEmptiesTheSiteFilesFolderFirst)
+{
+    SaveProject("proj/Help.fvt");
+    for (const bool purge : {false, true}) {
+        SCOPED_TRACE(purge);
+        ASSERT_TRUE(WriteFile(Path("proj/site/files/stale.htm"), "old"));
+        QStringList arguments{"proj/Help.fvt", "/c", "/uxc"};
+        if (purge)
+            arguments << "/ph";
+        EXPECT_EQ(Run(arguments).output, Success);
+        EXPECT_NE(QFileInfo::exists(Path("proj/site/files/stale.htm")), purge);
+    }
+}
+
+// Nobody watches the run: what went wrong, the log included, goes to
+// standard error.
+TEST_F(Startup, AnExportThatFailsIsReportedOnStandardErrorAndTheRunEnds)
+{
+    // A page named by this ID would leave the output folder.
+    SaveProject("proj/Help.fvt", true, [](TProject &project) {
+        project.Tree().FirstRow()->FirstChild()->Node()->SetID("../escape");
+    });
+    const TProgramRun run = Run({"proj/Help.fvt", "/c", "/uxc"});
+    EXPECT_EQ(run.output, CompileError("proj/Help.fvt"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains("../escape")) << run.errors.toStdString();
+}
+
+// The compiled help comes from the real compiler, found on the PATH.
+TEST_F(Startup, CompilesHelpWithTheRealCompiler)
+{
+    if (QStandardPaths::findExecutable("chmcmd").isEmpty())
+        GTEST_SKIP() << "chmcmd is not installed";
+    SaveProject("proj/Help.fvt");
+    const TProgramRun run = Run({"proj/Help.fvt", "/c", "/sxc"});
+    EXPECT_EQ(run.output, Success) << run.errors.toStdString();
+    EXPECT_GT(QFileInfo(Path("proj/help/Help.chm")).size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(Path("proj/site/index.htm")));
+}
+
+} // namespace
