@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,9 +70,10 @@ Tform_export::~Tform_export() = default;
 QWidget *Tform_export::CreateOutputChoice(const QString &heading, QLabel *&label, QCheckBox *&box,
                                           QWidget *&panel, QLineEdit *&path, QPushButton *&browse)
 {
-    auto *choice = new QWidget;
+    auto *choice = new QFrame;
+    choice->setFrameShape(QFrame::StyledPanel);
     auto *layout = new QVBoxLayout(choice);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(10, 8, 10, 10);
 
     auto *headingRow = new QHBoxLayout;
     box = new QCheckBox;
@@ -86,7 +88,7 @@ QWidget *Tform_export::CreateOutputChoice(const QString &heading, QLabel *&label
 
     panel = new QWidget;
     auto *panelLayout = new QHBoxLayout(panel);
-    panelLayout->setContentsMargins(24, 0, 0, 0);
+    panelLayout->setContentsMargins(22, 0, 0, 0);
     auto *caption = new QLabel(QStringLiteral("Output file:"));
     path = new QLineEdit;
     caption->setBuddy(path);
@@ -111,15 +113,16 @@ QWidget *Tform_export::CreatePropertiesPage()
     connect(cbCHM, &QCheckBox::clicked, this, &Tform_export::cbCHMClick);
     connect(bBrowse, &QPushButton::clicked, this, &Tform_export::bBrowseClick);
 
-    layout->addWidget(CreateOutputChoice(QStringLiteral("HTML Export"), lHTML, cbHTML, pHtmlHelp,
-                                         eHtmlPath, Button1));
+    QWidget *html = CreateOutputChoice(QStringLiteral("HTML Export"), lHTML, cbHTML, pHtmlHelp,
+                                       eHtmlPath, Button1);
     connect(cbHTML, &QCheckBox::clicked, this, &Tform_export::cbHTMLClick);
     connect(Button1, &QPushButton::clicked, this, &Tform_export::Button1Click);
     cbHtmlPurge = new QCheckBox(QStringLiteral("Purge \"Files\" directory before exporting"));
     auto *purgeRow = new QHBoxLayout;
-    purgeRow->setContentsMargins(24, 0, 0, 0);
+    purgeRow->setContentsMargins(22, 4, 0, 0);
     purgeRow->addWidget(cbHtmlPurge);
-    layout->addLayout(purgeRow);
+    static_cast<QVBoxLayout *>(html->layout())->addLayout(purgeRow);
+    layout->addWidget(html);
     layout->addStretch();
 
     auto *buttons = new QHBoxLayout;
@@ -229,6 +232,7 @@ void Tform_export::cbCHMClick()
 void Tform_export::cbHTMLClick()
 {
     pHtmlHelp->setEnabled(cbHTML->isChecked());
+    cbHtmlPurge->setEnabled(cbHTML->isChecked());
 }
 
 void Tform_export::BrowseOutputFile(QLineEdit *edit, const QString &defaultSuffix,

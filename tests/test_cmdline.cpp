@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 namespace {
 
 // Everything a parse recorded, one fact per switch that is on or value that is
@@ -48,6 +50,12 @@ struct TParseCase
     QStringList Parameters;
     QStringList Facts;
 };
+
+// Test listings name a case by its label.
+void PrintTo(const TParseCase &c, std::ostream *os)
+{
+    *os << c.Label;
+}
 
 // "<file>" stands for an existing file, "<dir>" for an existing folder.
 class CmdOptionsParse : public ::testing::TestWithParam<TParseCase>
