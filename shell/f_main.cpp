@@ -1,5 +1,6 @@
 #include "shell/f_main.h"
 
+#include "model/u_keyword.h"
 #include "model/u_variables.h"
 #include "shell/f_export.h"
 #include "shell/fr_welcome.h"
@@ -546,8 +547,15 @@ void Tform_main::ActnNewExecute()
         return;
     HideCurrentFrame();
     m_Project = std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this));
+    BindKeywordIndex();
     m_pTableOfContent->show();
     FocusRow(m_TocTree.FirstRow());
+}
+
+void Tform_main::BindKeywordIndex()
+{
+    m_KeywordTree.Reset();
+    m_Project->ProjectNode()->KeywordIndex()->Bind(&m_KeywordTree);
 }
 
 void Tform_main::ActnOpenExecute()
@@ -580,8 +588,7 @@ void Tform_main::OpenProjectFile(const QString &fileName)
         m_Project = std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this));
         m_Project->Open(fileName);
     }
-    // The keyword index joins the topic editor's keyword panel here, once
-    // that panel is part of the program.
+    BindKeywordIndex();
     AddRecentProject(fileName);
     m_VSTTable->setFocus();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "export/u_exporters_code.h"
+#include "model/u_keywordtree.h"
 #include "model/u_project.h"
 #include "model/u_toctree.h"
 #include "util/u_mrulist.h"
@@ -43,6 +44,9 @@ public:
     // The frame the right-hand pane shows; none before the first.
     QWidget *CurrentFrame() const { return m_CurrentFrame; }
     TTocTree &TocTree() { return m_TocTree; }
+    // The keyword index of the open project as a live tree: the keyword
+    // panel edits it and the compiled help takes its index from it.
+    TKeywordTree &KeywordTree() { return m_KeywordTree; }
     TTocItemModel &TocModel() const { return *m_TocModel; }
     QTreeView *VSTTable() const { return m_VSTTable; }
     TMRUList &MRUProjectList() { return m_MRUProjectList; }
@@ -122,6 +126,8 @@ private:
     void CompileFromCommandLine(const TCmdOptions &options);
     // Drops the project without any question.
     void FreeProject();
+    // Binds the open project's keyword index to KeywordTree and loads it.
+    void BindKeywordIndex();
     void AddRecentProject(const QString &fileName);
     void RebuildRecentProjectsMenu();
     // Makes Row the focused and only selected row, centred in view, and gives
@@ -144,6 +150,7 @@ private:
     std::unique_ptr<TFvtConfig> m_Config;
     std::unique_ptr<TUserDialogs> m_Dialogs;
     TTocTree m_TocTree;
+    TKeywordTree m_KeywordTree;
     std::unique_ptr<TProject> m_Project;
     QWidget *m_CurrentFrame = nullptr;
     bool m_StartupArmed = false;

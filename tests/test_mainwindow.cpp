@@ -5,6 +5,7 @@
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 
+#include "model/u_keyword.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
 #include "model/u_variables.h"
@@ -368,6 +369,31 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileAndTheWebPages)
     EXPECT_EQ(m_dialogs->urls[1].path(), "/chkupd.php");
     EXPECT_EQ(m_dialogs->urls[1].query(), "ver=1.9");
     EXPECT_EQ(QFileInfo(m_window->HelpFile()).fileName(), "folivant.chm");
+}
+
+TEST_F(MainWindowTest, TheProjectsKeywordIndexIsLoadedIntoTheKeywordTree)
+{
+    const QString saved = Path("Keywords.fvt");
+    {
+        TTocTree tree;
+        TProject project(tree, nullptr);
+        TKeywordTree keywords;
+        project.ProjectNode()->KeywordIndex()->Bind(&keywords);
+        keywords.AppendRow(keywords.Root(), {"Printing", {}});
+        project.ProjectNode()->KeywordIndex()->StoreTree();
+        project.SaveAs(saved);
+    }
+    m_window->OpenProjectFile(saved);
+    TKeywordTree &keywords = m_window->KeywordTree();
+    ASSERT_EQ(keywords.Root()->ChildCount(), 1);
+    EXPECT_EQ(keywords.Root()->Child(0)->Text(), "Printing");
+    EXPECT_TRUE(m_window->Project()->ProjectNode()->KeywordIndex()->HasKeywords());
+
+    // A new project starts with the root alone, bound as well.
+    m_window->Project()->ClearModified();
+    Trigger("ActnNew");
+    EXPECT_EQ(keywords.Root()->ChildCount(), 0);
+    EXPECT_EQ(m_window->Project()->ProjectNode()->KeywordIndex()->KeywordTree(), &keywords);
 }
 
 TEST_F(MainWindowTest, CompileProjectRunsTheCompileDialogModally)

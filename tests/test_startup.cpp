@@ -3,10 +3,12 @@
 // report line and its exit code, the switches reach the project, relative
 // output files are taken from the project's folder, and nothing waits for a
 // click.
+#include "chmlib.h"
 #include "file_helpers.h"
 #include "program_run.h"
 #include "qt_print.h"
 
+#include "model/u_keyword.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
 #include "model/u_toctree.h"
@@ -243,11 +245,24 @@ TEST_F(Startup, CompilesHelpWithTheRealCompiler)
 {
     if (QStandardPaths::findExecutable("chmcmd").isEmpty())
         GTEST_SKIP() << "chmcmd is not installed";
-    SaveProject("proj/Help.fvt");
+    SaveProject("proj/Help.fvt", true, [](TProject &project) {
+        TKeywordTree keywords;
+        TKeywordIndex &index = *project.ProjectNode()->KeywordIndex();
+        index.Bind(&keywords);
+        keywords.AppendRow(keywords.Root(),
+                           {"Greetings", {project.Tree().FirstRow()->FirstChild()->Node()->ID()}});
+        index.StoreTree();
+    });
     const TProgramRun run = Run({"proj/Help.fvt", "/c", "/sxc"});
     EXPECT_EQ(run.output, Success) << run.errors.toStdString();
-    EXPECT_GT(QFileInfo(Path("proj/help/Help.chm")).size(), 0);
     EXPECT_TRUE(QFileInfo::exists(Path("proj/site/index.htm")));
+
+    QString error;
+    ASSERT_TRUE(ExtractChm(Path("proj/help/Help.chm"), Path("extracted"), &error))
+        << error.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Path("extracted/Table of Contents.hhc")));
+    // The keyword index comes along.
+    EXPECT_EQ(ChmIndexKeywords(Path("extracted")), QStringList{"Greetings"});
 }
 
 } // namespace
