@@ -4,6 +4,7 @@
 #include "util/u_replacefile.h"
 #include "util/u_utils.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -92,6 +93,10 @@ THelpCompiler::TResult THelpCompiler::Compile(const QString &projectFolder,
     QFile::remove(compiled);
     const bool ended = RunAndCapture(projectFolder, m_program, QStringList{projectFile},
                                      ChmcmdSuccessCode, result.Report);
+    // The author knows the help file by its own name, not by the temporary
+    // one it is compiled to.
+    result.Report.replace(QStringLiteral("Writing CHM ") + ChmcmdOutputName,
+                          QStringLiteral("Writing CHM ") + QDir::toNativeSeparators(outputFile));
     if (!ended || ReportsError(result.Report) || QFileInfo(compiled).size() == 0) {
         if (!ReportsError(result.Report))
             result.Problem = QStringLiteral("The HTML Help compiler ended without writing the help "

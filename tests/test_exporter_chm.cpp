@@ -425,8 +425,8 @@ TEST_F(ChmExport, FailedCompilerRunKeepsThePreviousHelpFile)
     StandIn("chmcmd", "echo \"Error: Can't find TOC file Table of Contents.hhc\"\n"
                       "echo 'Writing CHM Compiled.chm'");
     EXPECT_FALSE(Export());
-    EXPECT_EQ(m_log.Text(),
-              "Error: Can't find TOC file Table of Contents.hhc\nWriting CHM Compiled.chm\n");
+    EXPECT_EQ(m_log.Text(), "Error: Can't find TOC file Table of Contents.hhc\nWriting CHM " +
+                                QDir::toNativeSeparators(HelpFile()) + "\n");
     EXPECT_EQ(ReadFile(HelpFile()), "previous");
     EXPECT_TRUE(Entries(WorkingDirectory()).isEmpty());
 
@@ -471,6 +471,10 @@ TEST_F(ChmExport, RealChmcmdMakesAHelpFileThatChmlibReadsBack)
     ASSERT_TRUE(WriteFile(HelpFile(), "previous"));
     ASSERT_TRUE(Export()) << m_log.Text().toStdString();
     EXPECT_TRUE(Entries(WorkingDirectory()).isEmpty());
+    // The report names the author's file, not the temporary one.
+    EXPECT_TRUE(m_log.Text().contains("Writing CHM " + QDir::toNativeSeparators(HelpFile())))
+        << m_log.Text().toStdString();
+    EXPECT_FALSE(m_log.Text().contains("Compiled.chm"));
 
     QString error;
     const QStringList names = ChmFileNames(HelpFile(), &error);
