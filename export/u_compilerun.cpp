@@ -38,18 +38,14 @@ TCompileSettings ProjectCompileSettings(const TProject *project)
     return settings;
 }
 
-QString ProjectFolder(const TProject *project)
-{
-    if (project && !project->FileName().isEmpty())
-        return QFileInfo(project->FileName()).absolutePath();
-    return ProgramFolder();
-}
-
 QString ExpandOutputPath(const TProject *project, const QString &path)
 {
     if (path.isEmpty())
         return path;
-    return QDir::cleanPath(QDir(ProjectFolder(project)).absoluteFilePath(path));
+    const QString folder = project && !project->FileName().isEmpty()
+                               ? QFileInfo(project->FileName()).absolutePath()
+                               : ProgramFolder();
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
 }
 
 namespace {

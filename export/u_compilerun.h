@@ -32,11 +32,8 @@ QString DefaultOutputFile(const TProject *project, QString extension);
 // in where it names none. Without a project: both outputs to the defaults.
 TCompileSettings ProjectCompileSettings(const TProject *project);
 
-// The folder relative output paths are taken from: the project file's
-// folder, or the program's folder for a project never saved.
-QString ProjectFolder(const TProject *project);
-
-// Path as a full path, a relative one taken from the project's folder.
+// Path as a full path, a relative one taken from the project file's folder
+// (the program's folder for a project never saved).
 QString ExpandOutputPath(const TProject *project, const QString &path);
 
 // The two exporters a run uses; each writes into the run's log.

@@ -266,8 +266,8 @@ void Tform_export::rvOutputJump(int tag)
 {
     switch (tag) {
     case ltAddNode:
-        if (m_addNode)
-            m_addNode();
+        // Adding nodes comes with the table of contents' editing commands;
+        // until then the link has nothing to run.
         break;
     case ltSetCompilerPath: {
         TFileDialogRequest request;
@@ -280,13 +280,11 @@ void Tform_export::rvOutputJump(int tag)
     }
     case ltOpenChm:
         if (m_project)
-            m_dialogs.OpenUrl(
-                QUrl::fromLocalFile(ExpandOutputPath(m_project, m_project->ExportedFileChm())));
+            OpenOutput(m_project->ExportedFileChm());
         break;
     case ltOpenHtml:
         if (m_project)
-            m_dialogs.OpenUrl(
-                QUrl::fromLocalFile(ExpandOutputPath(m_project, m_project->ExportedFileHtml())));
+            OpenOutput(m_project->ExportedFileHtml());
         break;
     case ltDownloadCompiler:
         m_dialogs.OpenUrl(CompilerDownloadUrl());
@@ -294,6 +292,11 @@ void Tform_export::rvOutputJump(int tag)
     default:
         break;
     }
+}
+
+void Tform_export::OpenOutput(const QString &storedPath)
+{
+    m_dialogs.OpenUrl(QUrl::fromLocalFile(ExpandOutputPath(m_project, storedPath)));
 }
 
 void Tform_export::RefreshLog()

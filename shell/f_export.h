@@ -8,8 +8,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -33,8 +31,6 @@ public:
     void SetProject(TProject *project) { m_project = project; }
     // SetProject, LoadSettings, then the dialog modally.
     int OpenForProject(TProject *project);
-    // What the "Add a new node..." link of the log does.
-    void SetAddNodeCommand(std::function<void()> command) { m_addNode = std::move(command); }
 
     // Fills the controls from the project's export settings.
     void LoadSettings();
@@ -96,6 +92,8 @@ private:
     // into Edit.
     void BrowseOutputFile(QLineEdit *edit, const QString &defaultSuffix, const QString &filter);
     void rvOutputJump(int tag);
+    // Opens an output file of the project, as stored, with the desktop.
+    void OpenOutput(const QString &storedPath);
     void Generate();
     // During a run, "Generate" and the buttons that close are unavailable.
     void ShowRunning(bool running);
@@ -103,7 +101,6 @@ private:
     TFvtConfig &m_config;
     TUserDialogs &m_dialogs;
     TProject *m_project = nullptr;
-    std::function<void()> m_addNode;
     bool m_GenerationFailed = false;
     bool m_running = false;
 };
