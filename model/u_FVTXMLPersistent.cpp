@@ -24,7 +24,8 @@ QString DateTimeToText(double value)
         ms = 0;
     }
     const QString date = DateTimeEpoch.addDays(qint64(days)).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString time = QTime::fromMSecsSinceStartOfDay(int(ms)).toString(QStringLiteral("HH:mm:ss.zzz"));
+    const QString time =
+        QTime::fromMSecsSinceStartOfDay(int(ms)).toString(QStringLiteral("HH:mm:ss.zzz"));
     if (ms == 0)
         return date;
     if (days == 0)
@@ -472,8 +473,8 @@ pugi::xml_node SaveObjectToXML(const TPersistent &instance, pugi::xml_document &
     return writer.WriteObject(instance, root, true, true);
 }
 
-void LoadObjectFromXML(TPersistent &instance, const pugi::xml_document &doc,
-                       pugi::xml_node element, bool readRoot)
+void LoadObjectFromXML(TPersistent &instance, const pugi::xml_document &doc, pugi::xml_node element,
+                       bool readRoot)
 {
     TFVTXMLReader reader(DocumentPropFormat(doc));
     if (auto *collection = dynamic_cast<TPersistentCollection *>(&instance))

@@ -68,7 +68,10 @@ struct TPropInfo
         return kind == TPropKind::Integer || kind == TPropKind::Boolean ||
                kind == TPropKind::Enumeration || kind == TPropKind::Set || kind == TPropKind::Char;
     }
-    bool IsReadable() const { return kind == TPropKind::Object ? bool(object) : bool(get) && bool(set); }
+    bool IsReadable() const
+    {
+        return kind == TPropKind::Object ? bool(object) : bool(get) && bool(set);
+    }
 };
 
 using TPropList = std::vector<TPropInfo>;
@@ -125,10 +128,11 @@ template <class C, class A> struct SetterArg<void (C::*)(A)>
 } // namespace persistence_detail
 
 // One stored property reached through a getter and a setter of class T.
-//   Prop<TTopicNode>("TopicID", TPropKind::NarrowText, &TTopicNode::TopicID, &TTopicNode::SetTopicID)
+//   Prop<TTopicNode>("TopicID", TPropKind::NarrowText, &TTopicNode::TopicID,
+//                    &TTopicNode::SetTopicID)
 template <class T, class Get, class Set>
-TPropInfo Prop(const QString &name, TPropKind kind, Get get, Set set, qint64 defaultValue = NoDefault,
-               const QStringList &names = {})
+TPropInfo Prop(const QString &name, TPropKind kind, Get get, Set set,
+               qint64 defaultValue = NoDefault, const QStringList &names = {})
 {
     using Arg = typename persistence_detail::SetterArg<Set>::type;
     TPropInfo info;
@@ -206,13 +210,19 @@ private:
 pugi::xml_node SaveObjectToXML(const TPersistent &instance, pugi::xml_document &doc,
                                pugi::xml_node root, TPropFormat format);
 // Reads Instance from Element in the document's form.
-void LoadObjectFromXML(TPersistent &instance, const pugi::xml_document &doc,
-                       pugi::xml_node element, bool readRoot);
+void LoadObjectFromXML(TPersistent &instance, const pugi::xml_document &doc, pugi::xml_node element,
+                       bool readRoot);
 // The first child element whose name equals Name without regard to ASCII case.
 pugi::xml_node FindChildElement(pugi::xml_node element, const QString &name);
 // The form named by the document element's PropFormat attribute; "node" when absent or unknown.
 TPropFormat DocumentPropFormat(const pugi::xml_document &doc);
 
 // Text conversions shared by the layer and the files built on it.
-inline QString FromXml(const char *text) { return QString::fromUtf8(text); }
-inline QByteArray ToXml(const QString &text) { return text.toUtf8(); }
+inline QString FromXml(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+inline QByteArray ToXml(const QString &text)
+{
+    return text.toUtf8();
+}

@@ -101,13 +101,13 @@ void TFVTFont::SetFromQFont(const QFont &font)
     else if (font.pixelSize() > 0)
         m_height = -font.pixelSize();
     m_style = (font.bold() ? quint32(fsBold) : 0u) | (font.italic() ? quint32(fsItalic) : 0u) |
-              (font.underline() ? quint32(fsUnderline) : 0u) | (font.strikeOut() ? quint32(fsStrikeOut) : 0u);
+              (font.underline() ? quint32(fsUnderline) : 0u) |
+              (font.strikeOut() ? quint32(fsStrikeOut) : 0u);
     m_pitch = font.fixedPitch() ? fpFixed : fpDefault;
 }
 
 bool TFVTFont::operator==(const TFVTFont &other) const
 {
-    return m_charset == other.m_charset && m_color == other.m_color &&
-           m_height == other.m_height && m_name == other.m_name && m_pitch == other.m_pitch &&
-           m_style == other.m_style;
+    return m_charset == other.m_charset && m_color == other.m_color && m_height == other.m_height &&
+           m_name == other.m_name && m_pitch == other.m_pitch && m_style == other.m_style;
 }

@@ -27,7 +27,8 @@ public:
             Prop<TSample>("Ratio", TPropKind::Float, &TSample::Ratio, &TSample::SetRatio),
             Prop<TSample>("Stamp", TPropKind::DateTime, &TSample::Stamp, &TSample::SetStamp),
             Prop<TSample>("Big", TPropKind::Int64, &TSample::Big, &TSample::SetBig),
-            NotStored(Prop<TSample>("Hidden", TPropKind::Integer, &TSample::Free, &TSample::SetFree)),
+            NotStored(
+                Prop<TSample>("Hidden", TPropKind::Integer, &TSample::Free, &TSample::SetFree)),
             ObjectProp<TSample>("Font", &TSample::FontObject),
             ObjectProp<TSample>("Lines", &TSample::LinesObject),
         };
@@ -211,7 +212,11 @@ TEST(Persistence, EmptySubObjectElementResetsItsProperties)
 
 TEST(Persistence, DocumentFormIsReadWithoutRegardToCase)
 {
-    struct Case { const char *xml; TPropFormat format; };
+    struct Case
+    {
+        const char *xml;
+        TPropFormat format;
+    };
     const Case cases[] = {
         {"<R/>", TPropFormat::Node},
         {"<R PropFormat='ATTR'/>", TPropFormat::Attr},
@@ -227,7 +232,11 @@ TEST(Persistence, DocumentFormIsReadWithoutRegardToCase)
 
 TEST(Persistence, FailureMessages)
 {
-    struct Case { const char *xml; const char *message; };
+    struct Case
+    {
+        const char *xml;
+        const char *message;
+    };
     const Case cases[] = {
         {"<R PropFormat='auto'><TSample/></R>", "Auto PropFormat not allowed here."},
         {"<R PropFormat='attr'><TSample Number='12x'/></R>", "Invalid integer value (12x)."},
@@ -237,7 +246,8 @@ TEST(Persistence, FailureMessages)
         {"<R PropFormat='attr'><TSample Kind='skFour'/></R>", "Invalid property element: skFour"},
         {"<R PropFormat='attr'><TSample><Font Style='[fsBold,fsHuge]'/></TSample></R>",
          "Invalid property element: fsHuge"},
-        {"<R PropFormat='attr'><TSample Stamp='yesterday'/></R>", "Error in datetime property Stamp"},
+        {"<R PropFormat='attr'><TSample Stamp='yesterday'/></R>",
+         "Error in datetime property Stamp"},
         {"<R PropFormat='attr'><TSample Big='1e3'/></R>", "Invalid int64 value (1e3)."},
         {"<R><TSample><Flag>2</Flag></TSample></R>", "Invalid boolean value (2)."},
     };
@@ -250,7 +260,11 @@ TEST(Persistence, SetTextsInEveryAcceptedSpelling)
     for (const char *style : {"[fsBold,fsItalic]", "fsBold fsItalic", "[fsItalic , fsBold]"}) {
         pugi::xml_document doc;
         doc.append_child("R").append_attribute("PropFormat").set_value("attr");
-        doc.document_element().append_child("TSample").append_child("Font").append_attribute("Style").set_value(style);
+        doc.document_element()
+            .append_child("TSample")
+            .append_child("Font")
+            .append_attribute("Style")
+            .set_value(style);
         TSample sample;
         LoadObjectFromXML(sample, doc, doc.document_element(), true);
         EXPECT_EQ(sample.font.Style(), quint32(TFVTFont::fsBold | TFVTFont::fsItalic)) << style;
@@ -284,7 +298,8 @@ TEST(Persistence, EmptyObjectIsDroppedInAttrForm)
 
 TEST(Persistence, FindChildElementIgnoresAsciiCaseAndNonElements)
 {
-    pugi::xml_document doc = Parse("<R>text<!-- c --><Other/><tprojectNODE a='1'/><TProjectNode/></R>");
+    pugi::xml_document doc =
+        Parse("<R>text<!-- c --><Other/><tprojectNODE a='1'/><TProjectNode/></R>");
     const pugi::xml_node found = FindChildElement(doc.document_element(), "TProjectNode");
     ASSERT_TRUE(found);
     EXPECT_STREQ(found.attribute("a").value(), "1");
