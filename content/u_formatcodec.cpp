@@ -41,6 +41,9 @@ constexpr TPropertyRange PropertyRanges[] = {
     {QTextFormat::FontPixelSize, 0, 2000},
     {QTextFormat::BlockIndent, -1000, 1000},
     {QTextFormat::ListIndent, -1000, 1000},
+    // Qt's table layout takes the header rows as given: a negative count
+    // makes it look up cells that do not exist while drawing.
+    {QTextFormat::TableHeaderRowCount, 0, MaxMagnitude},
 };
 
 bool InRange(std::initializer_list<double> numbers)

@@ -3,12 +3,10 @@
 // writes, reads back and writes again to the same bytes; the document is
 // then laid out and painted as the editor would.
 #include "content/u_docstream.h"
-#include "content/u_rvitems.h"
+#include "tests/draw_document.h"
 #include "util/u_enhstream.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QTextDocument>
 
 #include <cstdlib>
@@ -37,10 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (SaveDocumentStream(again) != saved)
         std::abort();
 
-    RegisterContentItems(document);
-    document.setTextWidth(300);
-    QImage canvas(64, 64, QImage::Format_ARGB32);
-    QPainter painter(&canvas);
-    document.drawContents(&painter);
+    LayOutAndDraw(document);
     return 0;
 }

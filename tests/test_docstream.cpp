@@ -1,6 +1,8 @@
 // The document stream: round trips of every kind of content, stable bytes,
 // insertion and copying, and what the reader does with bytes it cannot use.
 #include "documents.h"
+#include "draw_document.h"
+#include "testfiles.h"
 
 #include "content/u_binstream.h"
 #include "content/u_docstream.h"
@@ -407,6 +409,13 @@ TEST(DocumentStream, ReaderRefusesBadInput)
         {"merged cells overlapping", table(2, 2, {1, 1, 2, 1, 1, 2}),
          "cell 1,0 spanning 1 by 2 does not fit its table"},
         {"nested too deep", nest(33), "frames and tables are nested more than 32 deep"},
+        {"negative table header rows",
+         formatWith(QTextFormat::TableHeaderRowCount,
+                    [](TBinaryWriter &out) {
+                        out.U8(2);
+                        out.I32(-1);
+                    }),
+         QStringLiteral("property %1 is out of range").arg(QTextFormat::TableHeaderRowCount)},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
@@ -449,10 +458,37 @@ TEST(DocumentStream, DamagedBytesLoadOrFailCleanly)
             QTextDocument again;
             LoadDocumentStream(again, SaveDocumentStream(document));
             EXPECT_EQ(SaveDocumentStream(again), SaveDocumentStream(document));
+            // ... and show in the editor.
+            LayOutAndDraw(document);
         } catch (const EStreamFormatError &) {
             EXPECT_TRUE(document.isEmpty());
         }
     }
+}
+
+// Streams found by fuzzing that loaded and then crashed Qt's drawing: their
+// tables claim a negative number of header rows.
+TEST(DocumentStream, TablesWithNegativeHeaderRowsAreRefused)
+{
+    for (const char *name : {"docstream-table-draw-1.bin", "docstream-table-draw-2.bin"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes =
+            ReadTestFile(QStringLiteral(FOLIVANT_SOURCE_DIR "/tests/data/regressions/") + name);
+        ASSERT_FALSE(bytes.isEmpty());
+        ExpectRefused(
+            bytes,
+            QStringLiteral("property %1 is out of range").arg(QTextFormat::TableHeaderRowCount));
+    }
+
+    // Header rows as the editor makes them stay, and the table draws.
+    QTextDocument original;
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    QTextCursor(&original).insertTable(3, 2, format);
+    QTextDocument loaded;
+    LoadDocumentStream(loaded, SaveDocumentStream(original));
+    ExpectSameDocument(original, loaded);
+    LayOutAndDraw(loaded);
 }
 
 TEST(DocumentStream, FailedLoadEmptiesTheDocument)
