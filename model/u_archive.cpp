@@ -22,6 +22,13 @@ constexpr zip_uint32_t UnixSymlink = 0120000;
 
 constexpr qint64 CopyBufferSize = 64 * 1024;
 
+// File systems take names of at most 255 bytes a folder or file (UTF-8 on
+// Unix, UTF-16 units on Windows, never more than the UTF-8 bytes); a longer
+// name can be read from a project but never written back. The whole path
+// stays far below the systems' path limits.
+constexpr qsizetype MaxNameSegmentBytes = 255;
+constexpr qsizetype MaxNameBytes = 1024;
+
 struct TZipErrorGuard
 {
     zip_error_t error;
@@ -191,9 +198,12 @@ bool IsSafeMemberName(const QString &name)
     const bool unportable = std::any_of(path.begin(), path.end(), [](QChar c) {
         return c.unicode() < 0x20 || QStringLiteral("<>:\"|?*").contains(c);
     });
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || unportable)
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || unportable ||
+        path.toUtf8().size() > MaxNameBytes)
         return false;
     for (const QString &segment : path.split(QLatin1Char('/'))) {
+        if (segment.toUtf8().size() > MaxNameSegmentBytes)
+            return false;
         // Windows drops trailing dots and blanks, so ". ." and "..." may mean "..".
         const bool dotsOnly = std::all_of(segment.begin(), segment.end(), [](QChar c) {
             return c == QLatin1Char('.') || c == QLatin1Char(' ');

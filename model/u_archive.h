@@ -30,7 +30,9 @@ void ReplaceWithArchive(const QString &folder, const QString &target, const QStr
 
 // True when an archive member of this name may be written below a folder on
 // any system: a relative path without ".." segments, drive letters, stream
-// names, control characters or characters Windows refuses in file names.
+// names, control characters or characters Windows refuses in file names, and
+// no longer than file systems take (255 bytes a segment in UTF-8, 1024 in
+// all).
 bool IsSafeMemberName(const QString &name);
 
 // Unpacks every member of the archive at Path into Folder, creating

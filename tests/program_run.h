@@ -2,6 +2,8 @@
 // to reach, and its configuration kept in a folder of the test's own.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -21,4 +23,31 @@ inline void StartHeadless(QProcess &program, const QString &workingFolder,
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(workingFolder);
     program.start(QStringLiteral(FOLIVANT_BINARY), arguments);
+}
+
+struct TProgramRun
+{
+    int exitCode = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Runs the program headless in WorkingFolder until it ends by itself; a run
+// that takes over two minutes fails the test.
+inline TProgramRun RunHeadless(const QString &workingFolder, const QStringList &arguments)
+{
+    QProcess program;
+    StartHeadless(program, workingFolder, arguments);
+    TProgramRun run;
+    if (!program.waitForFinished(120000)) {
+        ADD_FAILURE() << "the program did not end by itself";
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    run.exitCode = program.exitCode();
+    run.output = program.readAllStandardOutput();
+    run.errors = program.readAllStandardError();
+    return run;
 }

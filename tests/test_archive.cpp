@@ -114,12 +114,20 @@ TEST(Archive, ReportsDamagedMembersAndGoesOn)
 
 TEST(Archive, MemberNames)
 {
-    for (const char *name : {"default.xml", "{A}.content", "sub/x.content", "a..b", "./x"})
-        EXPECT_TRUE(IsSafeMemberName(name)) << name;
-    for (const char *name :
-         {"", "/x", "\\x", "..", "../x", "a/../../x", "a\\..\\x", "C:x", "...", ". .", "x:stream",
-          "a\x01", "tab\there", "a|b", "a?b", "a*b", "<a>", "a\"b"})
-        EXPECT_FALSE(IsSafeMemberName(name)) << name;
+    // Lengths in UTF-8 bytes: "\u00e9" takes two.
+    const QString longest = QString(255, 'x');
+    const QString longestAccented = QString(127, QChar(0xE9)) + 'x';
+    const QString longPath = QStringList(5, QString(200, 'x')).join('/') + QString(20, 'x');
+    QStringList safe{"default.xml", "{A}.content", "sub/x.content", "a..b", "./x"};
+    safe << longest << longestAccented << longPath;
+    QStringList unsafe{"",          "/x",  "\\x", "..",  "../x",     "a/../../x",
+                       "a\\..\\x",  "C:x", "...", ". .", "x:stream", "a\x01",
+                       "tab\there", "a|b", "a?b", "a*b", "<a>",      "a\"b"};
+    unsafe << longest + 'x' << longestAccented + 'x' << "sub/" + longest + 'x' << longPath + 'x';
+    for (const QString &name : safe)
+        EXPECT_TRUE(IsSafeMemberName(name)) << name.toStdString();
+    for (const QString &name : unsafe)
+        EXPECT_FALSE(IsSafeMemberName(name)) << name.toStdString();
 }
 
 TEST(Archive, ReplacesTheTargetInOneStep)

@@ -32,13 +32,6 @@ QByteArray CompileError(const QString &typedFile)
     return "Error: An error occured while compiling the file " + typedFile.toLocal8Bit() + '\n';
 }
 
-struct TProgramRun
-{
-    int exitCode = -1;
-    QByteArray output;
-    QByteArray errors;
-};
-
 class Startup : public ::testing::Test
 {
 protected:
@@ -79,20 +72,7 @@ protected:
     // Runs the program in the test's folder until it ends by itself.
     TProgramRun Run(const QStringList &arguments) const
     {
-        QProcess program;
-        StartHeadless(program, m_dir.path(), arguments);
-        TProgramRun run;
-        if (!program.waitForFinished(120000)) {
-            ADD_FAILURE() << "the program did not end by itself";
-            program.kill();
-            program.waitForFinished();
-            return run;
-        }
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        run.exitCode = program.exitCode();
-        run.output = program.readAllStandardOutput();
-        run.errors = program.readAllStandardError();
-        return run;
+        return RunHeadless(m_dir.path(), arguments);
     }
 
     QTemporaryDir m_dir;
