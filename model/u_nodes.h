@@ -25,6 +25,8 @@ enum class TEditorFrame {
     Project,     // Tframe_project
     TopicEditor, // Tframe_topiceditor
     TopicLink,   // Tframe_topiclink
+    // Not a node's: the frame the hidden template-editor command shows.
+    TemplateEditor, // Tframe_templateeditor
 };
 
 // What a node class is, without an instance: its name (also the element

@@ -127,11 +127,20 @@ TTocRow *TProject::ResetTree()
     return row;
 }
 
+void TProject::SetModified(bool modified)
+{
+    if (modified == m_modified)
+        return;
+    m_modified = modified;
+    if (m_onModifiedChanged)
+        m_onModifiedChanged();
+}
+
 void TProject::SetFileName(const QString &name)
 {
     if (name != m_fileName) {
         m_fileName = name;
-        m_modified = true;
+        SetModified(true);
     }
 }
 
@@ -144,7 +153,7 @@ void TProject::Open(const QString &name)
 void TProject::Load()
 {
     if (m_fileName.isEmpty()) {
-        m_modified = false;
+        SetModified(false);
         return;
     }
     try {
@@ -158,14 +167,14 @@ void TProject::Load()
         ResetSettings();
         ResetTree();
         m_fileName.clear();
-        m_modified = false;
+        SetModified(false);
         throw EProjectError(
             QStringLiteral("Folivant cannot open \"%1\". %2").arg(Native(fileName), Reason(e)));
     }
     ApplyTreeFont();
     if (m_view)
         m_view->ShowLoadedTree();
-    m_modified = false;
+    SetModified(false);
 }
 
 void TProject::LoadArchive()
@@ -258,7 +267,7 @@ void TProject::Save()
             QStringLiteral("Folivant cannot save \"%1\". %2").arg(Native(m_fileName), Reason(e)));
     }
     EmptyWorkingDirectory();
-    m_modified = false;
+    SetModified(false);
 }
 
 void TProject::SaveAs(const QString &name)

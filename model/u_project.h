@@ -43,6 +43,9 @@ public:
     virtual void LoadNode(TBaseNode *node, TTocTree *tree) = 0;
     // Writes the pending edits into the node.
     virtual void CommitChanges() = 0;
+    // Shows the node afresh after it changed elsewhere (its caption renamed
+    // in the tree); the frames that show nothing of such changes ignore it.
+    virtual void ReloadNode() {}
     // Called on every edit.
     virtual void SetOnModified(std::function<void()> handler) = 0;
 };
@@ -127,13 +130,22 @@ public:
     // Writes the project document to Path and every topic's document into
     // the working directory.
     void SaveXMLFile(const QString &path) const;
-    void MarkModified() { m_modified = true; }
+    void MarkModified() { SetModified(true); }
     // Forgets the unsaved changes without saving them (the user chose not to).
-    void ClearModified() { m_modified = false; }
+    void ClearModified() { SetModified(false); }
+    // Called whenever the modified mark turns on or off, so that the window
+    // shows whether there is something to save without asking all the time.
+    void SetOnModifiedChanged(std::function<void()> handler)
+    {
+        m_onModifiedChanged = std::move(handler);
+    }
 
     // --- Editing and exporting ---------------------------------------------
     // Tells the active frame to write its pending edits into its node.
     void CommitEditor();
+    // The active frame's node is about to be freed: commit first, then this
+    // unbinds the frame, so nothing writes into the freed node.
+    void DetachEditor() { m_activeFrame = nullptr; }
     // Shows the frame of Row's node kind and binds it to the node.
     void ShowNodeEditor(TTocRow *row, const TFrameProvider &frameProvider);
     // Commits the editor and runs the exporter for OutputFile (empty: the
@@ -143,6 +155,7 @@ public:
 private:
     // Fonts and export switches as a new project has them.
     void ResetSettings();
+    void SetModified(bool modified);
     void LoadArchive();
     void ApplyTreeFont();
     TFVTFont *DefaultFontObject() const { return &m_defaultFont; }
@@ -159,6 +172,7 @@ private:
 
     QString m_fileName;
     bool m_modified = true;
+    std::function<void()> m_onModifiedChanged;
     TProjectNode *m_projectNode = nullptr;
     TNodeEditor *m_activeFrame = nullptr;
     QString m_lastExportFile;

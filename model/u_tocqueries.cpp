@@ -108,18 +108,24 @@ bool TTocQueries::IsContextNbFree(const QString &contextNb, TTocRow *start) cons
     });
 }
 
-QString TTocQueries::UniqueTopicID(const QString &wanted) const
+QString UniqueTopicIDAmong(const QString &wanted, const TIsFree &isFree)
 {
     const QString base = Filtered(wanted, IsAsciiLetterOrDigit).left(MaxTopicIDLength);
     QString candidate = base;
-    for (int n = 2; !IsTopicIDFree(candidate); ++n) {
+    for (int n = 2; !isFree(candidate); ++n) {
         const QString suffix = QString::number(n);
         candidate = base.left(MaxTopicIDLength - suffix.size()) + suffix;
     }
     return candidate;
 }
 
-QString TTocQueries::UniqueContextNb(const QString &wanted) const
+QString TTocQueries::UniqueTopicID(const QString &wanted) const
+{
+    return UniqueTopicIDAmong(
+        wanted, [this](const QString &candidate) { return IsTopicIDFree(candidate); });
+}
+
+QString UniqueContextNbAmong(const QString &wanted, const TIsFree &isFree)
 {
     QString digits =
         Filtered(wanted, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
@@ -132,7 +138,13 @@ QString TTocQueries::UniqueContextNb(const QString &wanted) const
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(digits));
     QString candidate = digits;
-    while (!IsContextNbFree(candidate))
+    while (!isFree(candidate))
         candidate = QString::number(++n);
     return candidate;
+}
+
+QString TTocQueries::UniqueContextNb(const QString &wanted) const
+{
+    return UniqueContextNbAmong(
+        wanted, [this](const QString &candidate) { return IsContextNbFree(candidate); });
 }

@@ -24,6 +24,13 @@ public:
 // Queries over a tree. Start is the row whose subtree is searched (the row
 // itself included), or none for the whole tree; every walk goes in TOC order
 // and the topic queries pass over every node that is not a topic.
+// The rules of UniqueTopicID and UniqueContextNb with IsFree telling which
+// candidates are free, for callers that know the taken ones without a walk
+// of the tree (many topics added at once).
+using TIsFree = std::function<bool(const QString &candidate)>;
+QString UniqueTopicIDAmong(const QString &wanted, const TIsFree &isFree);
+QString UniqueContextNbAmong(const QString &wanted, const TIsFree &isFree);
+
 class TTocQueries
 {
 public:

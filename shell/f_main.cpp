@@ -1,36 +1,34 @@
 #include "shell/f_main.h"
 
+#include "editors/u_frameregistry.h"
 #include "model/u_keyword.h"
-#include "model/u_variables.h"
 #include "shell/f_export.h"
-#include "shell/fr_welcome.h"
+#include "shell/u_actions.h"
+#include "shell/u_balloon.h"
 #include "shell/u_cmdline.h"
+#include "shell/u_cmdlinecompile.h"
 #include "shell/u_dialogs.h"
 #include "shell/u_images.h"
-#include "shell/u_outputlogview.h"
 #include "shell/u_tocmodel.h"
+#include "shell/u_tocpanel.h"
+#include "shell/u_tocview.h"
 #include "shell/u_version.h"
 #include "shell/u_weblinks.h"
 #include "util/u_config.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QToolBar>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,8 +40,6 @@ constexpr int LayoutVersion = 1;
 // The window's designed size, used until a placement was saved.
 const QSize DesignedSize(763, 603);
 constexpr int TableOfContentWidth = 200;
-// How often the commands' availability is refreshed while the program idles.
-constexpr int ActionUpdateMilliseconds = 200;
 
 const QString ProjectFileTypes =
     QStringLiteral("All Files  (*.*)|*.*|Folivant File  (*.fvt)|*.fvt");
@@ -81,31 +77,6 @@ QString VersionLine()
 
 } // namespace
 
-// While one exists, the tree view sees no change of the tree; afterwards it
-// shows the tree afresh, and a tree loaded meanwhile is shown as loaded.
-class Tform_main::TTocUpdate
-{
-public:
-    explicit TTocUpdate(Tform_main &window) : m_window(window)
-    {
-        ++m_window.m_tocUpdateDepth;
-        m_window.m_TocModel->BeginUpdate();
-    }
-    ~TTocUpdate()
-    {
-        m_window.m_TocModel->EndUpdate();
-        if (--m_window.m_tocUpdateDepth == 0 && m_window.m_loadedTreePending) {
-            m_window.m_loadedTreePending = false;
-            m_window.ShowLoadedTree();
-        }
-    }
-    TTocUpdate(const TTocUpdate &) = delete;
-    TTocUpdate &operator=(const TTocUpdate &) = delete;
-
-private:
-    Tform_main &m_window;
-};
-
 Tform_main::Tform_main(std::unique_ptr<QSettings> store, const QString &legacyFolder)
     : m_Dialogs(std::make_unique<TUserDialogs>())
 {
@@ -114,6 +85,7 @@ Tform_main::Tform_main(std::unique_ptr<QSettings> store, const QString &legacyFo
     setWindowIcon(TocImage(TocProjectImage));
     setDockOptions(QMainWindow::AnimatedDocks);
 
+    m_BalloonHint = new TBalloonHint(this);
     CreateActions();
     CreateMenus();
     CreateToolBar();
@@ -124,13 +96,6 @@ Tform_main::Tform_main(std::unique_ptr<QSettings> store, const QString &legacyFo
     auto *paneLayout = new QVBoxLayout(m_pMain);
     paneLayout->setContentsMargins(0, 0, 0, 0);
     setCentralWidget(m_pMain);
-    m_frameWelcome = new Tframe_welcome(ActnNew, ActnOpen, ActnHomePage, ActnCheckUpdate, m_pMain);
-    m_frameWelcome->hide();
-    connect(m_frameWelcome, &Tframe_welcome::RecentProjectClicked, this,
-            [this](const QString &fileName) { Guarded([&] { MRUProjectListClick(fileName); }); });
-    m_frameEmpty = new QWidget(m_pMain);
-    m_frameEmpty->setObjectName(QStringLiteral("frameEmpty"));
-    m_frameEmpty->hide();
     statusBar();
 
     // The configuration places the window, then the toolbars and panels
@@ -142,197 +107,213 @@ Tform_main::Tform_main(std::unique_ptr<QSettings> store, const QString &legacyFo
                      : std::make_unique<TFvtConfig>(m_MRUProjectList);
     RestorePlacement();
     restoreState(m_Config->Settings().value(ToolbarsKey).toByteArray(), LayoutVersion);
-    m_pTableOfContent->hide();
+    m_TocPanel->hide();
     m_StartupArmed = true;
     m_HelpFile = QDir::toNativeSeparators(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("folivant.chm")));
 
     RebuildRecentProjectsMenu();
     UpdateActions();
-    connect(&m_actionUpdater, &QTimer::timeout, this, &Tform_main::UpdateActions);
-    m_actionUpdater.start(ActionUpdateMilliseconds);
 }
 
 Tform_main::~Tform_main()
 {
-    m_actionUpdater.stop();
+    // The panel goes with the window's children, after this part of the
+    // window: what it says on its way out must not reach here.
+    m_TocPanel->disconnect(this);
     SaveLayout();
     m_Config.reset();
     FreeProject();
-    // The model watches the tree, which goes before the window's children.
-    m_VSTTable->setModel(nullptr);
-    delete m_TocModel;
-    m_TocModel = nullptr;
-}
-
-QAction *Tform_main::AddAction(const QString &name, const QString &caption, const QString &hint,
-                               const QKeySequence &shortcut)
-{
-    auto *action = new QAction(caption, this);
-    action->setObjectName(name);
-    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    action->setStatusTip(action->toolTip());
-    action->setShortcut(shortcut);
-    addAction(action);
-    return action;
-}
-
-void Tform_main::Connect(QAction *action, void (Tform_main::*handler)())
-{
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-        // The availability is checked afresh: an edit may have changed it
-        // since the last refresh.
-        UpdateActions();
-        if (action->isEnabled())
-            Guarded([this, handler] { (this->*handler)(); });
-    });
 }
 
 void Tform_main::CreateActions()
 {
-    ActnNew = AddAction(QStringLiteral("ActnNew"), QStringLiteral("New Project"), {},
-                        QKeySequence(Qt::CTRL | Qt::Key_N));
-    ActnNew->setIcon(CommandImage(TCommandImage::NewProject));
-    Connect(ActnNew, &Tform_main::ActnNewExecute);
-    ActnOpen = AddAction(QStringLiteral("ActnOpen"), QStringLiteral("Open Project"), {},
-                         QKeySequence(Qt::CTRL | Qt::Key_O));
-    ActnOpen->setIcon(CommandImage(TCommandImage::OpenProject));
-    Connect(ActnOpen, &Tform_main::ActnOpenExecute);
-    ActnClose = AddAction(QStringLiteral("ActnClose"), QStringLiteral("Close"),
-                          QStringLiteral("Close Project"));
-    ActnClose->setIcon(CommandImage(TCommandImage::CloseProject));
-    Connect(ActnClose, &Tform_main::ActnCloseExecute);
-    ActnSave = AddAction(QStringLiteral("ActnSave"), QStringLiteral("Save"), {},
-                         QKeySequence(Qt::CTRL | Qt::Key_S));
-    ActnSave->setIcon(CommandImage(TCommandImage::Save));
-    Connect(ActnSave, &Tform_main::ActnSaveExecute);
-    ActnSaveAs = AddAction(QStringLiteral("ActnSaveAs"), QStringLiteral("Save As..."));
-    ActnSaveAs->setIcon(CommandImage(TCommandImage::SaveAs));
-    Connect(ActnSaveAs, &Tform_main::ActnSaveAsExecute);
-    ActnCompile = AddAction(QStringLiteral("ActnCompile"), QStringLiteral("Compile project..."),
-                            QStringLiteral("Compile Project..."));
-    ActnCompile->setIcon(CommandImage(TCommandImage::Compile));
-    Connect(ActnCompile, &Tform_main::ActnCompileExecute);
-    ActnExit = AddAction(QStringLiteral("ActnExit"), QStringLiteral("Exit"));
-    connect(ActnExit, &QAction::triggered, this, &QWidget::close);
-
-    // The find and replace window is not part of the program yet; until it
-    // joins, its command stays unavailable.
-    actnSearch = AddAction(QStringLiteral("actnSearch"), QStringLiteral("Find and Replace..."), {},
-                           QKeySequence(Qt::CTRL | Qt::Key_F));
-    actnSearch->setIcon(CommandImage(TCommandImage::Search));
-
-    QAction **codeActions[] = {&actnCodeCpp, &actnCodePas, &actnCodeBas};
-    for (int i = 0; i < 3; ++i) {
-        const TCodeCommand &command = CodeCommands[i];
-        QAction *action =
-            AddAction(QString::fromLatin1(command.name), QString::fromLatin1(command.caption));
-        connect(action, &QAction::triggered, this, [this, action, &command] {
-            UpdateActions();
-            if (!action->isEnabled())
-                return;
-            TFileDialogRequest fileTypes{QString::fromLatin1(command.fileTypes), 2,
-                                         QString::fromLatin1(command.extension)};
-            // The command asks in its own words before overwriting.
-            fileTypes.confirmOverwrite = false;
-            Guarded([&] { GenerateCode(fileTypes, command.codeKind); });
-        });
-        *codeActions[i] = action;
+    m_actions =
+        new TActionTable(this, [this](const std::function<void()> &command) { Guarded(command); });
+    const auto open = [this] { return m_Project != nullptr; };
+    m_actions->Add({
+        {"ActnNew",
+         QStringLiteral("New Project"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_N),
+         CommandImage(TCommandImage::NewProject),
+         {},
+         [this] { ActnNewExecute(); }},
+        {"ActnOpen",
+         QStringLiteral("Open Project"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_O),
+         CommandImage(TCommandImage::OpenProject),
+         {},
+         [this] { ActnOpenExecute(); }},
+        {"ActnClose",
+         QStringLiteral("Close"),
+         QStringLiteral("Close Project"),
+         {},
+         CommandImage(TCommandImage::CloseProject),
+         open,
+         [this] { ActnCloseExecute(); }},
+        {"ActnSave",
+         QStringLiteral("Save"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_S),
+         CommandImage(TCommandImage::Save),
+         [this] { return m_Project && m_Project->Modified(); },
+         [this] { ActnSaveExecute(); }},
+        {"ActnSaveAs",
+         QStringLiteral("Save As..."),
+         {},
+         {},
+         CommandImage(TCommandImage::SaveAs),
+         open,
+         [this] { ActnSaveAsExecute(); }},
+        {"ActnCompile",
+         QStringLiteral("Compile project..."),
+         QStringLiteral("Compile Project..."),
+         {},
+         CommandImage(TCommandImage::Compile),
+         open,
+         [this] { ActnCompileExecute(); }},
+        {"ActnExit", QStringLiteral("Exit"), {}, {}, {}, {}, [this] { close(); }},
+        // The find and replace window is not part of the program yet; until
+        // it joins, its command stays unavailable.
+        {"actnSearch",
+         QStringLiteral("Find and Replace..."),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_F),
+         CommandImage(TCommandImage::Search),
+         [] { return false; }},
+    });
+    for (const TCodeCommand &command : CodeCommands) {
+        TFileDialogRequest fileTypes{QString::fromLatin1(command.fileTypes), 2,
+                                     QString::fromLatin1(command.extension)};
+        // The command asks in its own words before overwriting.
+        fileTypes.confirmOverwrite = false;
+        m_actions->Add({command.name,
+                        QString::fromLatin1(command.caption),
+                        {},
+                        {},
+                        {},
+                        open,
+                        [this, fileTypes, codeKind = command.codeKind] {
+                            GenerateCode(fileTypes, codeKind);
+                        }});
     }
+    m_actions->Add({
+        {"ActnToogleViewToc",
+         QStringLiteral("Table of Content"),
+         {},
+         {},
+         {},
+         open,
+         [this] { ActnToogleViewTocExecute(); },
+         true},
+        {"ActionFVTHelp",
+         QStringLiteral("Folivant Help"),
+         {},
+         {},
+         CommandImage(TCommandImage::Help),
+         {},
+         [this] { ActionFVTHelpExecute(); }},
+        {"ActnHomePage",
+         QStringLiteral("Home Page"),
+         QStringLiteral("Open Home page"),
+         {},
+         CommandImage(TCommandImage::HomePage),
+         {},
+         [this] { ActnHomePageExecute(); }},
+        {"ActnCheckUpdate",
+         QStringLiteral("Check for updates"),
+         {},
+         {},
+         CommandImage(TCommandImage::CheckForUpdates),
+         {},
+         [this] { ActnCheckUpdateExecute(); }},
+        {"ActnAbout",
+         QStringLiteral("About ..."),
+         {},
+         {},
+         CommandImage(TCommandImage::About),
+         {},
+         [this] { ActnAboutExecute(); }},
+        {"ActnScreenShotSize",
+         QString(),
+         {},
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F10),
+         {},
+         {},
+         [this] { ActnScreenShotSizeExecute(); }},
+    });
+}
 
-    ActnToogleViewToc =
-        AddAction(QStringLiteral("ActnToogleViewToc"), QStringLiteral("Table of Content"));
-    ActnToogleViewToc->setCheckable(true);
-    Connect(ActnToogleViewToc, &Tform_main::ActnToogleViewTocExecute);
-
-    ActionFVTHelp = AddAction(QStringLiteral("ActionFVTHelp"), QStringLiteral("Folivant Help"));
-    ActionFVTHelp->setIcon(CommandImage(TCommandImage::Help));
-    Connect(ActionFVTHelp, &Tform_main::ActionFVTHelpExecute);
-    ActnHomePage = AddAction(QStringLiteral("ActnHomePage"), QStringLiteral("Home Page"),
-                             QStringLiteral("Open Home page"));
-    ActnHomePage->setIcon(CommandImage(TCommandImage::HomePage));
-    Connect(ActnHomePage, &Tform_main::ActnHomePageExecute);
-    ActnCheckUpdate =
-        AddAction(QStringLiteral("ActnCheckUpdate"), QStringLiteral("Check for updates"));
-    ActnCheckUpdate->setIcon(CommandImage(TCommandImage::CheckForUpdates));
-    Connect(ActnCheckUpdate, &Tform_main::ActnCheckUpdateExecute);
-    ActnAbout = AddAction(QStringLiteral("ActnAbout"), QStringLiteral("About ..."));
-    ActnAbout->setIcon(CommandImage(TCommandImage::About));
-    Connect(ActnAbout, &Tform_main::ActnAboutExecute);
-    ActnScreenShotSize = AddAction(QStringLiteral("ActnScreenShotSize"), QString(), {},
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F10));
-    Connect(ActnScreenShotSize, &Tform_main::ActnScreenShotSizeExecute);
+QAction *Tform_main::Command(const QString &name) const
+{
+    if (QAction *action = m_actions->Action(name))
+        return action;
+    return m_TocPanel ? m_TocPanel->Action(name) : nullptr;
 }
 
 void Tform_main::CreateMenus()
 {
     menuBar()->setObjectName(QStringLiteral("tbMainMenu"));
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    m_fileMenu->addActions({ActnNew, ActnOpen, ActnClose});
+    const auto add = [this](QMenu *menu, std::initializer_list<const char *> names) {
+        for (const char *name : names)
+            menu->addAction(Command(QString::fromLatin1(name)));
+    };
+    add(m_fileMenu, {"ActnNew", "ActnOpen", "ActnClose"});
     m_fileMenu->addSeparator();
-    m_fileMenu->addActions({ActnSave, ActnSaveAs});
+    add(m_fileMenu, {"ActnSave", "ActnSaveAs"});
     m_fileMenu->addSeparator();
     m_recentProjectsEnd = m_fileMenu->addSeparator();
-    m_fileMenu->addAction(ActnExit);
+    add(m_fileMenu, {"ActnExit"});
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    tools->addAction(actnSearch);
-    tools->addAction(ActnCompile);
-    QMenu *code = tools->addMenu(QStringLiteral("Code Generation"));
-    code->addActions({actnCodeCpp, actnCodePas, actnCodeBas});
+    add(tools, {"actnSearch", "ActnCompile"});
+    add(tools->addMenu(QStringLiteral("Code Generation")),
+        {"actnCodeCpp", "actnCodePas", "actnCodeBas"});
 
-    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(ActnToogleViewToc);
+    add(menuBar()->addMenu(QStringLiteral("&View")), {"ActnToogleViewToc"});
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addActions({ActionFVTHelp, ActnHomePage, ActnCheckUpdate});
+    add(help, {"ActionFVTHelp", "ActnHomePage", "ActnCheckUpdate"});
     help->addSeparator();
-    help->addAction(ActnAbout);
+    add(help, {"ActnAbout"});
 }
 
 void Tform_main::CreateToolBar()
 {
     QToolBar *files = addToolBar(QStringLiteral("Files"));
     files->setObjectName(QStringLiteral("tbMainToolBar"));
-    files->addActions({ActnNew, ActnOpen, ActnClose});
-    files->addSeparator();
-    files->addActions({ActnSave, ActnSaveAs});
-    files->addSeparator();
-    files->addActions({ActnCompile, actnSearch});
+    for (const char *name : {"ActnNew", "ActnOpen", "ActnClose", "", "ActnSave", "ActnSaveAs", "",
+                             "ActnCompile", "actnSearch"}) {
+        if (*name)
+            files->addAction(Command(QString::fromLatin1(name)));
+        else
+            files->addSeparator();
+    }
 }
 
 void Tform_main::CreateTableOfContents()
 {
-    m_pTableOfContent = new QDockWidget(QStringLiteral("Table of content"), this);
-    m_pTableOfContent->setObjectName(QStringLiteral("pTableOfContent"));
-    // It can move between the left and the right side, but never floats
-    // and is never closed on its own.
-    m_pTableOfContent->setFeatures(QDockWidget::DockWidgetMovable);
-    m_pTableOfContent->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_TocPanel = new TTocPanel(
+        m_TocTree, *this, [this](const std::function<void()> &command) { Guarded(command); }, this);
+    connect(m_TocPanel, &TTocPanel::FocusedRowChanged, this,
+            [this](TTocRow *row) { Guarded([&] { TocFocusChanged(row); }); });
+    connect(m_TocPanel, &TTocPanel::CaptionEdited, this, &Tform_main::TocCaptionEdited);
+    connect(m_TocPanel, &QDockWidget::visibilityChanged, this, &Tform_main::UpdateActions);
+    addDockWidget(Qt::LeftDockWidgetArea, m_TocPanel);
+    resizeDocks({m_TocPanel}, {TableOfContentWidth}, Qt::Horizontal);
+}
 
-    auto *panel = new QWidget(m_pTableOfContent);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+TTocItemModel &Tform_main::TocModel() const
+{
+    return m_TocPanel->Model();
+}
 
-    m_TocModel = new TTocItemModel(m_TocTree, this);
-    m_VSTTable = new QTreeView(panel);
-    m_VSTTable->setObjectName(QStringLiteral("VSTTable"));
-    m_VSTTable->setHeaderHidden(true);
-    m_VSTTable->setUniformRowHeights(true);
-    m_VSTTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_VSTTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_VSTTable->setModel(m_TocModel);
-    m_VSTTable->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_TocModel->SetExpandedQuery(
-        [this](const QModelIndex &index) { return m_VSTTable->isExpanded(index); });
-    connect(m_VSTTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { Guarded([&] { TocFocusChanged(current); }); });
-    layout->addWidget(m_VSTTable);
-
-    m_pTableOfContent->setWidget(panel);
-    addDockWidget(Qt::LeftDockWidgetArea, m_pTableOfContent);
-    resizeDocks({m_pTableOfContent}, {TableOfContentWidth}, Qt::Horizontal);
+QTreeView *Tform_main::VSTTable() const
+{
+    return m_TocPanel->VSTTable();
 }
 
 void Tform_main::RestorePlacement()
@@ -409,16 +390,9 @@ void Tform_main::Guarded(const std::function<void()> &command)
 
 void Tform_main::UpdateActions()
 {
-    const bool open = m_Project != nullptr;
-    ActnClose->setEnabled(open);
-    ActnSave->setEnabled(open && m_Project->Modified());
-    ActnSaveAs->setEnabled(open);
-    ActnCompile->setEnabled(open);
-    actnSearch->setEnabled(false);
-    for (QAction *code : {actnCodeCpp, actnCodePas, actnCodeBas})
-        code->setEnabled(open);
-    ActnToogleViewToc->setEnabled(open);
-    ActnToogleViewToc->setChecked(!m_pTableOfContent->isHidden());
+    m_actions->Update();
+    Command(QStringLiteral("ActnToogleViewToc"))->setChecked(!m_TocPanel->isHidden());
+    m_TocPanel->UpdateActions();
 }
 
 // --- Frames ------------------------------------------------------------------
@@ -441,8 +415,6 @@ QWidget *Tform_main::ShowFrame(QWidget *frame)
     m_CurrentFrame = frame;
     if (m_pMain->layout()->indexOf(frame) < 0)
         m_pMain->layout()->addWidget(frame);
-    if (frame == m_frameWelcome)
-        m_frameWelcome->FillRecentProjects(m_MRUProjectList.Items());
     frame->show();
     return frame;
 }
@@ -453,51 +425,78 @@ void Tform_main::HideCurrentFrame()
         m_CurrentFrame->hide();
 }
 
-TNodeEditor *Tform_main::ProvideFrame(TEditorFrame frame)
+QWidget *Tform_main::Frame(TEditorFrame kind)
 {
-    if (frame == TEditorFrame::Welcome) {
-        ShowFrame(m_frameWelcome);
-        return nullptr;
+    if (QWidget *frame = m_frames.value(kind))
+        return frame;
+    QWidget *frame = nullptr;
+    if (const TFrameFactory make = FrameFactory(kind)) {
+        frame = make(*this, m_pMain);
+    } else {
+        frame = new QWidget(m_pMain);
+        frame->setObjectName(QStringLiteral("frameEmpty"));
     }
-    // The editing frames (project, topic and link editors) join here; until
-    // they do, a node shows an empty pane.
-    ShowFrame(m_frameEmpty);
-    return nullptr;
+    frame->hide();
+    m_frames.insert(kind, frame);
+    return frame;
 }
 
-void Tform_main::TocFocusChanged(const QModelIndex &current)
+TNodeEditor *Tform_main::ProvideFrame(TEditorFrame kind)
+{
+    return dynamic_cast<TNodeEditor *>(ShowFrame(Frame(kind)));
+}
+
+void Tform_main::TocFocusChanged(TTocRow *row)
 {
     if (!m_Project)
         return;
     m_Project->CommitEditor();
-    if (TTocRow *row = TTocItemModel::RowOf(current))
-        m_Project->ShowNodeEditor(row, [this](TEditorFrame frame) { return ProvideFrame(frame); });
+    if (row)
+        m_Project->ShowNodeEditor(row, [this](TEditorFrame kind) { return ProvideFrame(kind); });
 }
 
-void Tform_main::FocusRow(TTocRow *row)
+void Tform_main::TocCaptionEdited()
 {
-    const QModelIndex index = m_TocModel->IndexOf(row);
-    m_VSTTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    m_VSTTable->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    m_VSTTable->setFocus();
+    QWidget *projectEditor = m_frames.value(TEditorFrame::Project);
+    if (projectEditor && projectEditor == m_CurrentFrame)
+        if (auto *editor = dynamic_cast<TNodeEditor *>(projectEditor))
+            editor->ReloadNode();
+}
+
+bool Tform_main::SelectAdjacentTopic(TTocRow *from, bool forward)
+{
+    return m_TocPanel->SelectAdjacentTopic(from, forward);
+}
+
+// --- Balloon hints -----------------------------------------------------------
+
+void Tform_main::ShowBalloon(QWidget *control, int milliseconds, TBalloonIcon icon,
+                             const QString &text, const QString &title)
+{
+    m_BalloonHint->ShowBalloon(control, milliseconds, icon, text, title);
+}
+
+void Tform_main::ShowBalloonAt(const QRect &rect, QWidget *container, int milliseconds,
+                               TBalloonIcon icon, const QString &text, const QString &title)
+{
+    m_BalloonHint->ShowBalloonAt(rect, container, milliseconds, icon, text, title);
+}
+
+void Tform_main::CancelBalloon()
+{
+    m_BalloonHint->CancelHint();
 }
 
 // --- The project's view ------------------------------------------------------
 
 void Tform_main::ApplyTreeFont(const TFVTFont &font)
 {
-    m_VSTTable->setFont(font.ToQFont());
+    VSTTable()->setFont(font.ToQFont());
 }
 
 void Tform_main::ShowLoadedTree()
 {
-    if (m_tocUpdateDepth > 0) {
-        m_loadedTreePending = true;
-        return;
-    }
-    TTocRow *first = m_TocTree.FirstRow();
-    FocusRow(first);
-    m_VSTTable->expandRecursively(m_TocModel->IndexOf(first));
+    m_TocPanel->ShowLoadedTree();
 }
 
 void Tform_main::ShowError(const QString &text, const QString &caption, const QStringList &details)
@@ -507,11 +506,27 @@ void Tform_main::ShowError(const QString &text, const QString &caption, const QS
 
 // --- Project commands --------------------------------------------------------
 
+void Tform_main::AttachProject(std::unique_ptr<TProject> project)
+{
+    m_Project = std::move(project);
+    m_Project->SetOnModifiedChanged([this] { UpdateActions(); });
+    m_TocPanel->SetProject(m_Project.get());
+    BindKeywordIndex();
+    UpdateActions();
+}
+
+void Tform_main::BindKeywordIndex()
+{
+    m_KeywordTree.Reset();
+    m_Project->ProjectNode()->KeywordIndex()->Bind(&m_KeywordTree);
+}
+
 void Tform_main::FreeProject()
 {
     // The tree empties while the project goes; the focus change that causes
     // must not reach the project any more.
     std::unique_ptr<TProject> project = std::move(m_Project);
+    m_TocPanel->SetProject(nullptr);
     project.reset();
 }
 
@@ -546,16 +561,9 @@ void Tform_main::ActnNewExecute()
     if (!CloseProject(true))
         return;
     HideCurrentFrame();
-    m_Project = std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this));
-    BindKeywordIndex();
-    m_pTableOfContent->show();
-    FocusRow(m_TocTree.FirstRow());
-}
-
-void Tform_main::BindKeywordIndex()
-{
-    m_KeywordTree.Reset();
-    m_Project->ProjectNode()->KeywordIndex()->Bind(&m_KeywordTree);
+    AttachProject(std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this)));
+    m_TocPanel->show();
+    m_TocPanel->FocusRow(m_TocTree.FirstRow());
 }
 
 void Tform_main::ActnOpenExecute()
@@ -580,25 +588,28 @@ void Tform_main::OpenProjectFile(const QString &fileName)
 {
     FreeProject();
     HideCurrentFrame();
-    m_pTableOfContent->show();
+    m_TocPanel->show();
     {
         // The view must not be touched (no focus either) while it cannot see
         // the tree: its indexes may name rows that are gone.
-        TTocUpdate suspended(*this);
-        m_Project = std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this));
+        m_TocPanel->BeginUpdate();
+        const auto resume = qScopeGuard([this] { m_TocPanel->EndUpdate(); });
+        AttachProject(std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this)));
         m_Project->Open(fileName);
     }
+    // Opening gave the project a new project node: its keyword index is
+    // the one to bind.
     BindKeywordIndex();
     AddRecentProject(fileName);
-    m_VSTTable->setFocus();
+    VSTTable()->setFocus();
 }
 
 void Tform_main::ActnCloseExecute()
 {
     if (!CloseProject(true))
         return;
-    m_pTableOfContent->hide();
-    ShowFrame(m_frameWelcome);
+    m_TocPanel->hide();
+    ShowFrame(Frame(TEditorFrame::Welcome));
 }
 
 void Tform_main::ActnSaveExecute()
@@ -698,7 +709,7 @@ void Tform_main::GenerateCode(const TFileDialogRequest &fileTypes,
 
 void Tform_main::ActnToogleViewTocExecute()
 {
-    m_pTableOfContent->setVisible(m_pTableOfContent->isHidden());
+    m_TocPanel->setVisible(m_TocPanel->isHidden());
 }
 
 // --- Help --------------------------------------------------------------------
@@ -749,84 +760,25 @@ void Tform_main::ActnScreenShotSizeExecute()
 void Tform_main::StartupDispatch(const TCmdOptions &options)
 {
     if (options.Compile()) {
-        CompileFromCommandLine(options);
+        CompileFromCommandLine(*this, options);
         return;
     }
     if (!options.InputFile().isEmpty()) {
         OpenProjectFile(options.InputFile());
-        ApplyCommandLineSettings(options);
+        ApplyCommandLineSettings(*m_Project, options);
         return;
     }
-    ShowFrame(m_frameWelcome);
+    ShowFrame(Frame(TEditorFrame::Welcome));
 }
 
-void Tform_main::CompileFromCommandLine(const TCmdOptions &options)
-{
-    // Nobody watches a command-line compile: what would be a message box
-    // goes to standard error, and every way ends with a report.
-    SetUserDialogs(std::make_unique<TUnattendedDialogs>());
-    if (options.InputFile().isEmpty()) {
-        TCmdOptions::Report(QStringLiteral("Command line error: Input file doesn't exist"), 1);
-        return;
-    }
-    try {
-        OpenProjectFile(options.InputFile());
-    } catch (const std::exception &error) {
-        m_Dialogs->TellFailure(this, error);
-        TCmdOptions::Report(QStringLiteral("Error: Unable to open the specified input file"), 1);
-        return;
-    }
+// --- Editing frames' host -----------------------------------------------------
 
-    bool succeeded = false;
-    try {
-        ApplyCommandLineSettings(options);
-        Tform_export dialog(this, *m_Config, *m_Dialogs);
-        dialog.SetProject(m_Project.get());
-        dialog.cbHtmlPurge->setChecked(options.PurgeHtml());
-        dialog.show();
-        dialog.LoadSettings();
-        // The dialog shows an error an export raises, and the run fails.
-        dialog.bGenerate->click();
-        succeeded = !dialog.GenerationFailed();
-        // Nobody saw the log: a failed run leaves it where the build
-        // server's report keeps it.
-        if (!succeeded)
-            m_Dialogs->Tell(this, QMessageBox::Warning, dialog.windowTitle(),
-                            QStringLiteral("The compile run's log:"),
-                            dialog.rvOutput->Text().split(u'\n'));
-    } catch (const std::exception &error) {
-        m_Dialogs->TellFailure(this, error);
-    }
-    if (succeeded)
-        TCmdOptions::Report(QStringLiteral("Success: The file has succesfully been compiled"), 0);
-    else
-        TCmdOptions::Report(QStringLiteral("Error: An error occured while compiling the file %1")
-                                .arg(options.InputFile()),
-                            1);
+QStringList Tform_main::RecentProjects() const
+{
+    return m_MRUProjectList.Items();
 }
 
-void Tform_main::ApplyCommandLineSettings(const TCmdOptions &options)
+void Tform_main::OpenRecentProject(const QString &fileName)
 {
-    if (!m_Project)
-        return;
-    if (const std::optional<bool> chm = options.ChmFlag())
-        m_Project->SetDoExportChm(*chm);
-    if (const std::optional<bool> html = options.HtmlFlag())
-        m_Project->SetDoExportHtml(*html);
-    if (!options.ChmOutput().isEmpty())
-        m_Project->SetExportedFileChm(options.ChmOutput());
-    if (!options.HtmlOutput().isEmpty())
-        m_Project->SetExportedFileHtml(options.HtmlOutput());
-    TFVTVariables &variables = *m_Project->ProjectNode()->Variables();
-    for (qsizetype i = 0; i < options.VariableNames().size(); ++i) {
-        const QString &name = options.VariableNames()[i];
-        const QString &value = options.VariableValues()[i];
-        if (!variables.WriteValue(name, value))
-            variables.Add(name, value);
-    }
-    if (options.SaveBack()) {
-        // Saving happens even when the overrides changed nothing.
-        m_Project->MarkModified();
-        m_Project->Save();
-    }
+    Guarded([&] { MRUProjectListClick(fileName); });
 }

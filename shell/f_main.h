@@ -1,9 +1,12 @@
 // Folivant's main window and the owner of the open project: the table of
-// contents on the left, the right-hand pane that shows one frame at a time,
-// the project commands (new, open, close, save, save as, recent projects,
-// exit), the compile and code-generation commands and the help commands.
+// contents on the left, the right-hand pane that shows one editing frame at
+// a time, the project commands (new, open, close, save, save as, recent
+// projects, exit), the compile and code-generation commands and the help
+// commands. The table of contents, the frames and the command-line compile
+// live in units of their own; the window only joins them.
 #pragma once
 
+#include "editors/u_editorhost.h"
 #include "export/u_exporters_code.h"
 #include "model/u_keywordtree.h"
 #include "model/u_project.h"
@@ -11,23 +14,24 @@
 #include "util/u_mrulist.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QSettings>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 
-class QDockWidget;
 class QMenu;
 class QTreeView;
+class TActionTable;
+class TBalloonHint;
 class TCmdOptions;
 class TFvtConfig;
 class TTocItemModel;
+class TTocPanel;
 class TUserDialogs;
-class Tframe_welcome;
 struct TFileDialogRequest;
 
-class Tform_main : public QMainWindow, private TProjectView
+class Tform_main : public QMainWindow, private TProjectView, public TEditorHost
 {
     Q_OBJECT
 
@@ -40,23 +44,27 @@ public:
     ~Tform_main() override;
 
     // The open project; none while no project is open.
-    TProject *Project() const { return m_Project.get(); }
+    TProject *Project() const override { return m_Project.get(); }
     // The frame the right-hand pane shows; none before the first.
     QWidget *CurrentFrame() const { return m_CurrentFrame; }
+    // The frame of a kind, made the first time it is asked for; a kind the
+    // program has no frame for yet shows an empty pane.
+    QWidget *Frame(TEditorFrame kind);
     TTocTree &TocTree() { return m_TocTree; }
     // The keyword index of the open project as a live tree: the keyword
     // panel edits it and the compiled help takes its index from it.
     TKeywordTree &KeywordTree() { return m_KeywordTree; }
-    TTocItemModel &TocModel() const { return *m_TocModel; }
-    QTreeView *VSTTable() const { return m_VSTTable; }
+    TTocPanel &TocPanel() const { return *m_TocPanel; }
+    TTocItemModel &TocModel() const;
+    QTreeView *VSTTable() const;
+    TBalloonHint &BalloonHint() const { return *m_BalloonHint; }
     TMRUList &MRUProjectList() { return m_MRUProjectList; }
-    TFvtConfig &Config() const { return *m_Config; }
-    Tframe_welcome *WelcomeFrame() const { return m_frameWelcome; }
+    TFvtConfig &Config() const override { return *m_Config; }
     // The program's own help file, "folivant.chm" beside the program.
     QString HelpFile() const { return m_HelpFile; }
 
     // Every question, message and file dialog goes through these.
-    TUserDialogs &UserDialogs() const { return *m_Dialogs; }
+    TUserDialogs &UserDialogs() const override { return *m_Dialogs; }
     void SetUserDialogs(std::unique_ptr<TUserDialogs> dialogs);
 
     // Shows the window the way the configuration left it: normal, maximised
@@ -76,35 +84,39 @@ public:
     void OpenProjectFile(const QString &fileName);
     // A recent project was chosen: the save prompt, then it opens.
     void MRUProjectListClick(const QString &fileName);
+    // Steps to the next or previous topic of the table of contents (see
+    // TTocPanel::SelectAdjacentTopic).
+    bool SelectAdjacentTopic(TTocRow *from, bool forward);
 
     // What the program does once it runs: compile from the command line,
     // open the project given there, or show the welcome page.
     void StartupDispatch(const TCmdOptions &options);
-    // Applies the command line's export switches, output paths and variables
-    // to the open project, and saves it back when asked.
-    void ApplyCommandLineSettings(const TCmdOptions &options);
 
     // Makes every command available or not, as the window's state allows.
     void UpdateActions();
+
+    // TEditorHost
+    QAction *Command(const QString &name) const override;
+    QStringList RecentProjects() const override;
+    void OpenRecentProject(const QString &fileName) override;
+    void ShowBalloon(QWidget *control, int milliseconds, TBalloonIcon icon, const QString &text,
+                     const QString &title) override;
+    void ShowBalloonAt(const QRect &rect, QWidget *container, int milliseconds, TBalloonIcon icon,
+                       const QString &text, const QString &title) override;
+    void CancelBalloon() override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Suspends the tree view's updates for its lifetime.
-    class TTocUpdate;
-
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateTableOfContents();
     void RestorePlacement();
     void SaveLayout();
-    QAction *AddAction(const QString &name, const QString &caption, const QString &hint = {},
-                       const QKeySequence &shortcut = {});
     // Runs a command; a failure is shown to the user and the program goes on.
     void Guarded(const std::function<void()> &command);
-    void Connect(QAction *action, void (Tform_main::*handler)());
 
     // The commands.
     void ActnNewExecute();
@@ -123,21 +135,22 @@ private:
     void ActnAboutExecute();
     void ActnScreenShotSizeExecute();
 
-    void CompileFromCommandLine(const TCmdOptions &options);
-    // Drops the project without any question.
-    void FreeProject();
+    // Makes a new project the open one: the tree panel, the keyword tree
+    // and the commands follow it from then on.
+    void AttachProject(std::unique_ptr<TProject> project);
     // Binds the open project's keyword index to KeywordTree and loads it.
     void BindKeywordIndex();
+    // Drops the project without any question.
+    void FreeProject();
     void AddRecentProject(const QString &fileName);
     void RebuildRecentProjectsMenu();
-    // Makes Row the focused and only selected row, centred in view, and gives
-    // the tree the keyboard focus.
-    void FocusRow(TTocRow *row);
     // The focus in the tree moved: the current frame's edits go into its
     // node, then the new row's frame shows.
-    void TocFocusChanged(const QModelIndex &current);
+    void TocFocusChanged(TTocRow *row);
+    // A caption was renamed in the tree: the project editor shows it.
+    void TocCaptionEdited();
     // Places the frame of a node kind in the right-hand pane.
-    TNodeEditor *ProvideFrame(TEditorFrame frame);
+    TNodeEditor *ProvideFrame(TEditorFrame kind);
     void OpenWebPage(const QUrl &url);
 
     // TProjectView
@@ -158,41 +171,13 @@ private:
     // How the configuration placed the window, applied when it is shown.
     Qt::WindowStates m_PlacedState = Qt::WindowNoState;
 
-    // Controls.
-    TTocItemModel *m_TocModel = nullptr;
-    QTreeView *m_VSTTable = nullptr;
-    QDockWidget *m_pTableOfContent = nullptr;
+    TActionTable *m_actions = nullptr;
+    TTocPanel *m_TocPanel = nullptr;
+    TBalloonHint *m_BalloonHint = nullptr;
     QWidget *m_pMain = nullptr;
     QMenu *m_fileMenu = nullptr;
     QAction *m_recentProjectsEnd = nullptr;
     QList<QAction *> m_recentProjectActions;
-    Tframe_welcome *m_frameWelcome = nullptr;
-    // Shown for a node whose editing frame is not in the program yet.
-    QWidget *m_frameEmpty = nullptr;
-    // Tree updates are suspended while this is above 0; a loaded tree waits
-    // for the end of the suspension to be shown.
-    int m_tocUpdateDepth = 0;
-    bool m_loadedTreePending = false;
-    // Refreshes the commands' availability while the program idles, as edits
-    // in frames change the project's modified mark.
-    QTimer m_actionUpdater;
-
-    // The commands.
-    QAction *ActnNew = nullptr;
-    QAction *ActnOpen = nullptr;
-    QAction *ActnClose = nullptr;
-    QAction *ActnSave = nullptr;
-    QAction *ActnSaveAs = nullptr;
-    QAction *ActnCompile = nullptr;
-    QAction *ActnExit = nullptr;
-    QAction *actnSearch = nullptr;
-    QAction *actnCodeCpp = nullptr;
-    QAction *actnCodePas = nullptr;
-    QAction *actnCodeBas = nullptr;
-    QAction *ActnToogleViewToc = nullptr;
-    QAction *ActionFVTHelp = nullptr;
-    QAction *ActnHomePage = nullptr;
-    QAction *ActnCheckUpdate = nullptr;
-    QAction *ActnAbout = nullptr;
-    QAction *ActnScreenShotSize = nullptr;
+    // The frames made so far, by kind.
+    QMap<TEditorFrame, QWidget *> m_frames;
 };

@@ -34,6 +34,7 @@ const TTint Grey{QColor(0x9a, 0xa0, 0xa8), QColor(0x5a, 0x60, 0x68), QColor(0xe4
 const QColor PaperEdge(0x6e, 0x6e, 0x6e);
 const QColor TextLine(0x9d, 0xb4, 0xd6);
 const QPointF BadgeCentre(11.5, 11.5);
+constexpr int CommandImageCount = int(TCommandImage::InsertAsChild) + 1;
 
 QPen Pen(const QColor &colour, qreal width = 1)
 {
@@ -460,6 +461,71 @@ void Corner(QPainter &p, void (*draw)(QPainter &))
     p.restore();
 }
 
+// Arrow pointing right, turned by Degrees clockwise about the box's centre.
+void TurnedArrow(QPainter &p, const TTint &tint, qreal degrees)
+{
+    p.save();
+    p.translate(Box / 2, Box / 2);
+    p.rotate(degrees);
+    p.translate(-Box / 2, -Box / 2);
+    Arrow(p, tint, true);
+    p.restore();
+}
+
+void Scissors(QPainter &p)
+{
+    p.setPen(Pen(Grey.dark, 1.3));
+    p.drawLine(QPointF(4, 1.5), QPointF(10.5, 11));
+    p.drawLine(QPointF(12, 1.5), QPointF(5.5, 11));
+    p.setPen(Pen(Red.dark, 1.2));
+    p.setBrush(Red.light);
+    p.drawEllipse(QPointF(4.5, 12.5), 2.3, 2.3);
+    p.drawEllipse(QPointF(11.5, 12.5), 2.3, 2.3);
+}
+
+void Clipboard(QPainter &p)
+{
+    p.setPen(Pen(Orange.dark));
+    p.setBrush(QColor(0xc8, 0x95, 0x5a));
+    p.drawRoundedRect(QRectF(2.5, 2.5, 11, 12.5), 1, 1);
+    p.setPen(Pen(PaperEdge, 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 5, 7, 8.5));
+    p.setPen(Pen(TextLine, 0.9));
+    for (const qreal y : {7.0, 9.0, 11.0})
+        p.drawLine(QPointF(6, y), QPointF(10, y));
+    p.setPen(Pen(Grey.dark, 0.8));
+    p.setBrush(Grey.light);
+    p.drawRoundedRect(QRectF(5.5, 1, 5, 3), 1, 1);
+}
+
+void IconGrid(QPainter &p)
+{
+    const TTint *tints[] = {&Blue, &Red, &Green, &Gold};
+    for (int i = 0; i < 4; ++i) {
+        p.setPen(Pen(tints[i]->dark, 0.8));
+        p.setBrush(tints[i]->fill);
+        p.drawRoundedRect(QRectF(1.5 + (i % 2) * 7, 1.5 + (i / 2) * 7, 6, 6), 1, 1);
+    }
+}
+
+// Rows of a list as bars, with the new row (green) drawn at Row, indented
+// by Indent.
+void NewRowAt(QPainter &p, int row, qreal indent)
+{
+    const qreal tops[] = {1.5, 5.5, 9.5, 13};
+    int existing = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool isNew = i == row;
+        if (!isNew && existing++ == 3)
+            continue;
+        p.setPen(Pen(isNew ? Green.dark : Grey.dark, 0.8));
+        p.setBrush(isNew ? Green.fill : Grey.light);
+        const qreal left = isNew ? 1.5 + indent : 1.5;
+        p.drawRect(QRectF(left, tops[i], 13 - (left - 1.5), 2.5));
+    }
+}
+
 using TDrawing = std::function<void(QPainter &)>;
 
 // The palette, 7 to a row, then the project's picture.
@@ -549,7 +615,7 @@ const std::array<TDrawing, TocProjectImage + 1> &Drawings()
 
 const TDrawing &CommandDrawing(TCommandImage image)
 {
-    static const std::array<TDrawing, int(TCommandImage::About) + 1> drawings{
+    static const std::array<TDrawing, CommandImageCount> drawings{
         [](QPainter &p) { PageWithBadge(p, Green.fill, QStringLiteral("+")); },
         [](QPainter &p) { Folder(p, true); },
         [](QPainter &p) {
@@ -574,6 +640,33 @@ const TDrawing &CommandDrawing(TCommandImage image)
             Corner(p, [](QPainter &q) { Arrow(q, Green, true); });
         },
         [](QPainter &p) { SignCircle(p, Teal, QStringLiteral("i")); },
+        // The table of contents' commands.
+        [](QPainter &p) { PageWithBadge(p, Blue.fill, QStringLiteral("+")); },
+        [](QPainter &p) {
+            Globe(p);
+            Badge(p, Green.fill, QStringLiteral("+"));
+        },
+        [](QPainter &p) { Cross(p, QPointF(8, 8), 5, Red.fill, 3); },
+        [](QPainter &p) {
+            p.setPen(Pen(Grey.dark, 0.8));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(1.5, 9.5, 13, 5));
+            p.setPen(Pen(Grey.dark, 1.2));
+            p.drawLine(QPointF(3.5, 12), QPointF(7, 12));
+            Pencil(p, QPointF(9, 13), 11);
+        },
+        IconGrid,
+        [](QPainter &p) { TurnedArrow(p, Blue, -90); },
+        [](QPainter &p) { TurnedArrow(p, Blue, 90); },
+        [](QPainter &p) { Arrow(p, Blue, false); },
+        [](QPainter &p) { Arrow(p, Blue, true); },
+        Scissors,
+        TwoPages,
+        Clipboard,
+        [](QPainter &p) { NewRowAt(p, 3, 0); },
+        [](QPainter &p) { NewRowAt(p, 1, 0); },
+        [](QPainter &p) { NewRowAt(p, 2, 0); },
+        [](QPainter &p) { NewRowAt(p, 2, 4); },
     };
     return drawings[size_t(image)];
 }
@@ -611,7 +704,7 @@ QIcon CommandImage(TCommandImage image)
 {
     static const QList<QIcon> images = [] {
         QList<QIcon> list;
-        for (int i = 0; i <= int(TCommandImage::About); ++i)
+        for (int i = 0; i < CommandImageCount; ++i)
             list << Render(CommandDrawing(TCommandImage(i)));
         return list;
     }();

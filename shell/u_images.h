@@ -33,6 +33,24 @@ enum class TCommandImage {
     HomePage,
     CheckForUpdates,
     About,
+    // The table of contents' commands.
+    InsertTopic,
+    InsertLink,
+    Delete,
+    Rename,
+    ChangeIcon,
+    MoveUp,
+    MoveDown,
+    MoveLeft,
+    MoveRight,
+    Cut,
+    Copy,
+    Paste,
+    // Where a new row goes.
+    InsertAtEnd,
+    InsertBefore,
+    InsertAfter,
+    InsertAsChild,
 };
 
 QIcon CommandImage(TCommandImage image);

@@ -1,9 +1,53 @@
 #include "shell/u_tocmodel.h"
 
 #include "model/u_nodes.h"
+#include "model/u_project.h"
 #include "shell/u_images.h"
+#include "util/u_utils.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QHash>
+#include <QIODevice>
+#include <QMimeData>
+#include <QPalette>
 #include <QStringList>
+#include <QUuid>
+
+namespace {
+
+// Rows on the clipboard or in a drag: the running program's own mark, then
+// whether they were cut, then their node IDs. Only the program that wrote
+// it reads it back; it never carries a node's data.
+const QString RowsMimeType = QStringLiteral("application/x-folivant-toc-rows");
+
+const QByteArray &ProgramMark()
+{
+    static const QByteArray mark = QUuid::createUuid().toByteArray();
+    return mark;
+}
+
+struct TRowsData
+{
+    bool cut = false;
+    QStringList ids;
+};
+
+std::optional<TRowsData> ReadRowsData(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(RowsMimeType))
+        return std::nullopt;
+    QDataStream stream(data->data(RowsMimeType));
+    QByteArray mark;
+    TRowsData rows;
+    stream >> mark >> rows.cut >> rows.ids;
+    if (stream.status() != QDataStream::Ok || mark != ProgramMark())
+        return std::nullopt;
+    return rows;
+}
+
+} // namespace
 
 TTocItemModel::TTocItemModel(TTocTree &tree, QObject *parent)
     : QAbstractItemModel(parent), m_tree(tree)
@@ -119,8 +163,14 @@ QVariant TTocItemModel::data(const QModelIndex &index, int role) const
         return row->Node()->Caption();
     case Qt::DecorationRole:
         return TocImage(ImageOf(*row, IsExpanded(index)));
+    case Qt::EditRole:
+        return row->Node()->Caption();
     case Qt::ToolTipRole:
         return TooltipOf(*row);
+    case Qt::ForegroundRole:
+        if (m_cutIDs.contains(row->Node()->ID()))
+            return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        return {};
     default:
         return {};
     }
@@ -128,7 +178,154 @@ QVariant TTocItemModel::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags TTocItemModel::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    const TTocRow *row = Suspended() ? nullptr : RowOf(index);
+    if (!row)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDropEnabled;
+    // The project's row stays where it is.
+    if (row->Parent())
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+bool TTocItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    TTocRow *row = Suspended() ? nullptr : RowOf(index);
+    if (!row || !row->Node() || role != Qt::EditRole || !m_project)
+        return false;
+    row->Node()->SetCaption(value.toString());
+    m_project->MarkModified();
+    m_tree.NotifyRowChanged(row);
+    emit CaptionEdited(row);
+    return true;
+}
+
+std::vector<TTocRow *> TTocItemModel::TopmostRowsOf(const QModelIndexList &indexes)
+{
+    std::vector<TTocRow *> rows;
+    for (const QModelIndex &index : indexes)
+        rows.push_back(RowOf(index));
+    return TopmostRows(std::move(rows));
+}
+
+QMimeData *TTocItemModel::RowsMimeData(const std::vector<TTocRow *> &rows, bool cut) const
+{
+    QStringList ids;
+    for (const TTocRow *row : rows)
+        ids << row->Node()->ID();
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << ProgramMark() << cut << ids;
+    auto *data = new QMimeData;
+    data->setData(RowsMimeType, bytes);
+    return data;
+}
+
+std::vector<TTocRow *> TTocItemModel::RowsOfMimeData(const QMimeData *data) const
+{
+    const std::optional<TRowsData> rowsData = ReadRowsData(data);
+    if (!rowsData || Suspended())
+        return {};
+    // One walk finds every row, however many there are.
+    QHash<QString, TTocRow *> rowsByID;
+    for (const QString &id : rowsData->ids)
+        rowsByID.insert(AsciiUpperCase(id), nullptr);
+    m_tree.IterateSubtree(nullptr, [&](TTocRow &row) {
+        const auto found = rowsByID.find(AsciiUpperCase(row.Node()->ID()));
+        if (found != rowsByID.end() && !*found)
+            *found = &row;
+        return false;
+    });
+    std::vector<TTocRow *> rows;
+    for (const QString &id : rowsData->ids)
+        if (TTocRow *row = rowsByID.value(AsciiUpperCase(id)))
+            rows.push_back(row);
+    // A node deleted since it was copied leaves nothing to paste: what is
+    // left of the rows would not be what the author took.
+    if (rows.size() != size_t(rowsData->ids.size()))
+        return {};
+    return TopmostRows(std::move(rows));
+}
+
+bool TTocItemModel::IsCut(const QMimeData *data)
+{
+    const std::optional<TRowsData> rowsData = ReadRowsData(data);
+    return rowsData && rowsData->cut;
+}
+
+void TTocItemModel::SetCutRows(const std::vector<TTocRow *> &rows)
+{
+    QSet<QString> ids;
+    for (const TTocRow *row : rows)
+        ids.insert(row->Node()->ID());
+    if (ids == m_cutIDs)
+        return;
+    m_cutIDs = ids;
+    if (!Suspended() && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::ForegroundRole});
+}
+
+QStringList TTocItemModel::mimeTypes() const
+{
+    return {RowsMimeType};
+}
+
+QMimeData *TTocItemModel::mimeData(const QModelIndexList &indexes) const
+{
+    const std::vector<TTocRow *> rows = TopmostRowsOf(indexes);
+    return rows.empty() ? nullptr : RowsMimeData(rows, false);
+}
+
+Qt::DropActions TTocItemModel::supportedDragActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+Qt::DropActions TTocItemModel::supportedDropActions() const
+{
+    return Qt::MoveAction | Qt::CopyAction;
+}
+
+std::optional<TRowTarget> TTocItemModel::DropTarget(int row, const QModelIndex &parent) const
+{
+    TTocRow *holder = Suspended() ? nullptr : RowOf(parent);
+    // Nothing goes beside the project's row, nor where there is no row.
+    if (!holder)
+        return std::nullopt;
+    if (row < 0)
+        return TRowTarget{holder, TRowTarget::Into};
+    if (row < holder->ChildCount())
+        return TRowTarget{holder->Child(row), TRowTarget::Before};
+    if (TTocRow *last = holder->LastChild())
+        return TRowTarget{last, TRowTarget::After};
+    return TRowTarget{holder, TRowTarget::Into};
+}
+
+bool TTocItemModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                    const QModelIndex &parent) const
+{
+    return m_project && (action == Qt::MoveAction || action == Qt::CopyAction) &&
+           ReadRowsData(data) && DropTarget(row, parent);
+}
+
+bool TTocItemModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                 const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const TRowTarget target = *DropTarget(row, parent);
+    const std::vector<TTocRow *> rows = RowsOfMimeData(data);
+    if (rows.empty())
+        return false;
+    const std::vector<TTocRow *> arrived = action == Qt::CopyAction
+                                               ? CopyRowsTo(m_tree, rows, target)
+                                               : MoveRowsTo(m_tree, rows, target);
+    if (arrived.empty())
+        return false;
+    m_project->MarkModified();
+    emit RowsDropped(arrived);
+    return true;
 }
 
 void TTocItemModel::ParentPictureChanged(TTocRow *parent)

@@ -1,13 +1,21 @@
 // The table of contents as an item model: an adapter that lets a tree view
 // show a TTocTree. One column; each index points at its TTocRow, whose node
-// gives the row's text, picture and tooltip.
+// gives the row's text, picture and tooltip. Captions are edited in place,
+// and rows travel by drag and drop (and the clipboard) as node IDs that only
+// this running program reads back.
 #pragma once
 
+#include "model/u_tocedits.h"
 #include "model/u_toctree.h"
 
 #include <QAbstractItemModel>
+#include <QSet>
 
 #include <functional>
+#include <optional>
+#include <vector>
+
+class TProject;
 
 class TTocItemModel : public QAbstractItemModel, private TTocTreeObserver
 {
@@ -18,6 +26,21 @@ public:
     ~TTocItemModel() override;
 
     TTocTree &Tree() const { return m_tree; }
+    // The project whose tree this is: drops and renames mark it modified.
+    // None: nothing can be dropped or renamed.
+    void SetProject(TProject *project) { m_project = project; }
+
+    // The rows of Indexes that travel on their own, in TOC order (see TopmostRows).
+    static std::vector<TTocRow *> TopmostRowsOf(const QModelIndexList &indexes);
+    // Rows as clipboard or drag data: their node IDs, marked as cut or not.
+    QMimeData *RowsMimeData(const std::vector<TTocRow *> &rows, bool cut) const;
+    // The rows that Data names, in its order, when it was made by this
+    // running program and the rows still exist; otherwise none.
+    std::vector<TTocRow *> RowsOfMimeData(const QMimeData *data) const;
+    static bool IsCut(const QMimeData *data);
+
+    // Rows waiting for a paste after Cut show dimmed.
+    void SetCutRows(const std::vector<TTocRow *> &rows);
     // The index of Row; the invalid index for none.
     QModelIndex IndexOf(const TTocRow *row) const;
     // The row of an index of this model; none for the invalid index.
@@ -50,9 +73,33 @@ public:
     bool hasChildren(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A new caption from in-place editing.
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    // A drop is taken only from this running program, never above or below
+    // the project's row nor where there is no row. Row -1 drops onto Parent
+    // (the rows become its last children); otherwise before the row at Row
+    // among Parent's children (after the last one for Row = their count).
+    // MoveAction moves the rows, CopyAction copies them (see CopyRowsTo).
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+signals:
+    // A caption was edited in place.
+    void CaptionEdited(TTocRow *row);
+    // Rows were dropped: the ones moved, or the new copies.
+    void RowsDropped(const std::vector<TTocRow *> &rows);
 
 private:
     bool Suspended() const { return m_updateDepth > 0; }
+    // Where a drop at Row of Parent puts rows; none when it is refused.
+    std::optional<TRowTarget> DropTarget(int row, const QModelIndex &parent) const;
     bool IsExpanded(const QModelIndex &index) const;
     // The parent's automatic picture may have turned between page and book.
     void ParentPictureChanged(TTocRow *parent);
@@ -70,6 +117,8 @@ private:
     void RowChanged(TTocRow *row) override;
 
     TTocTree &m_tree;
+    TProject *m_project = nullptr;
+    QSet<QString> m_cutIDs;
     std::function<bool(const QModelIndex &)> m_isExpanded;
     int m_updateDepth = 0;
     // A move the views could not take as a move is shown as a reset.

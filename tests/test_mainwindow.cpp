@@ -11,7 +11,7 @@
 #include "model/u_variables.h"
 #include "shell/f_export.h"
 #include "shell/f_main.h"
-#include "shell/fr_welcome.h"
+#include "editors/fr_welcome.h"
 #include "shell/u_cmdline.h"
 #include "shell/u_dialogs.h"
 #include "shell/u_outputlogview.h"
@@ -77,6 +77,10 @@ protected:
     bool TocShown() const
     {
         return !m_window->findChild<QDockWidget *>("pTableOfContent")->isHidden();
+    }
+    Tframe_welcome *WelcomePage() const
+    {
+        return qobject_cast<Tframe_welcome *>(m_window->Frame(TEditorFrame::Welcome));
     }
     TTocRow *FocusedRow() const
     {
@@ -187,8 +191,8 @@ TEST_F(MainWindowTest, NewSaveAsCloseAndOpenAgain)
     Trigger("ActnClose");
     EXPECT_EQ(m_window->Project(), nullptr);
     EXPECT_FALSE(TocShown());
-    EXPECT_EQ(m_window->CurrentFrame(), m_window->WelcomeFrame());
-    EXPECT_EQ(m_window->WelcomeFrame()->ListedProjects(), QStringList{path});
+    EXPECT_EQ(m_window->CurrentFrame(), m_window->Frame(TEditorFrame::Welcome));
+    EXPECT_EQ(WelcomePage()->ListedProjects(), QStringList{path});
 
     m_dialogs->fileNames = {path};
     Trigger("ActnOpen");
@@ -332,7 +336,7 @@ TEST_F(MainWindowTest, RecentProjectsKeepTheLastFiveMostRecentFirst)
 TEST_F(MainWindowTest, StartupShowsTheWelcomePageOrOpensTheGivenProject)
 {
     m_window->StartupDispatch(TCmdOptions(QStringList()));
-    EXPECT_EQ(m_window->CurrentFrame(), m_window->WelcomeFrame());
+    EXPECT_EQ(m_window->CurrentFrame(), m_window->Frame(TEditorFrame::Welcome));
     EXPECT_EQ(m_window->Project(), nullptr);
 
     const QString path = SavedProject("Start.fvt");
@@ -340,7 +344,7 @@ TEST_F(MainWindowTest, StartupShowsTheWelcomePageOrOpensTheGivenProject)
                                            "/vTitle=From the command line", "/vFresh=new", "/s"}));
     ASSERT_TRUE(m_window->Project());
     EXPECT_EQ(FocusedRow(), m_window->TocTree().FirstRow());
-    EXPECT_NE(m_window->CurrentFrame(), m_window->WelcomeFrame());
+    EXPECT_NE(m_window->CurrentFrame(), m_window->Frame(TEditorFrame::Welcome));
     EXPECT_FALSE(m_window->Project()->Modified()) << "saved back";
 
     TTocTree tree;

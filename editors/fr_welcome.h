@@ -10,16 +10,16 @@ class QAction;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class TEditorHost;
 
 class Tframe_welcome : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The four commands its links run: New Project, Open Project, Home Page
-    // and Check for updates.
-    Tframe_welcome(QAction *newProject, QAction *openProject, QAction *homePage,
-                   QAction *checkForUpdates, QWidget *parent = nullptr);
+    // Its links run the host's New Project, Open Project, Home Page and
+    // Check for updates, and open its recent projects.
+    explicit Tframe_welcome(TEditorHost &host, QWidget *parent = nullptr);
 
     // Lists the entries whose files exist, in order, each with the time its
     // file was last changed; the heading shows whenever Entries is not empty.
@@ -27,11 +27,9 @@ public:
     // The files listed by the last fill.
     QStringList ListedProjects() const;
 
-signals:
-    // A recent project's link was clicked.
-    void RecentProjectClicked(const QString &fileName);
-
 protected:
+    // Each time the window shows the page, it lists the recent projects afresh.
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -41,6 +39,7 @@ private:
     // Shortens each recent project's path in the middle to the width there is.
     void ElideRecentLinks();
 
+    TEditorHost &m_host;
     QVBoxLayout *m_column = nullptr;
     QLabel *m_lRecentProjects = nullptr;
     // The links and labels of the recent projects, rebuilt on every fill.

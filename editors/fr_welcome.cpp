@@ -1,9 +1,11 @@
-#include "shell/fr_welcome.h"
+#include "editors/fr_welcome.h"
 
+#include "editors/u_editorhost.h"
 #include "shell/u_images.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,9 +44,7 @@ QWidget *HeaderBand(QWidget *parent)
 
 } // namespace
 
-Tframe_welcome::Tframe_welcome(QAction *newProject, QAction *openProject, QAction *homePage,
-                               QAction *checkForUpdates, QWidget *parent)
-    : QWidget(parent)
+Tframe_welcome::Tframe_welcome(TEditorHost &host, QWidget *parent) : QWidget(parent), m_host(host)
 {
     setObjectName(QStringLiteral("Tframe_welcome"));
     setAutoFillBackground(true);
@@ -69,10 +69,11 @@ Tframe_welcome::Tframe_welcome(QAction *newProject, QAction *openProject, QActio
     page->addStretch(1);
 
     AddHeading(QStringLiteral("Common tasks"));
-    AddLink(newProject)->setObjectName(QStringLiteral("lNewProject"));
+    AddLink(host.Command(QStringLiteral("ActnNew")))->setObjectName(QStringLiteral("lNewProject"));
     AddComment(QStringLiteral("Create a new empty Folivant project"))
         ->setObjectName(QStringLiteral("lNewProjectComment"));
-    AddLink(openProject)->setObjectName(QStringLiteral("lOpenProject"));
+    AddLink(host.Command(QStringLiteral("ActnOpen")))
+        ->setObjectName(QStringLiteral("lOpenProject"));
     AddComment(QStringLiteral("Open an existing Folivant project"));
 
     m_lRecentProjects = AddHeading(QStringLiteral("Recent projects"));
@@ -86,8 +87,10 @@ Tframe_welcome::Tframe_welcome(QAction *newProject, QAction *openProject, QActio
 
     AddHeading(QStringLiteral("On-line ressources"))
         ->setObjectName(QStringLiteral("lOnlineRessources"));
-    AddLink(homePage)->setObjectName(QStringLiteral("lHomePage"));
-    AddLink(checkForUpdates)->setObjectName(QStringLiteral("lCheckForUpdates"));
+    AddLink(host.Command(QStringLiteral("ActnHomePage")))
+        ->setObjectName(QStringLiteral("lHomePage"));
+    AddLink(host.Command(QStringLiteral("ActnCheckUpdate")))
+        ->setObjectName(QStringLiteral("lCheckForUpdates"));
 }
 
 QLabel *Tframe_welcome::AddHeading(const QString &text)
@@ -139,7 +142,7 @@ void Tframe_welcome::FillRecentProjects(const QStringList &entries)
         link->setCursor(Qt::PointingHandCursor);
         link->setAutoRaise(true);
         connect(link, &QToolButton::clicked, this,
-                [this, entry] { emit RecentProjectClicked(entry); });
+                [this, entry] { m_host.OpenRecentProject(entry); });
         m_recentGroup->layout()->addWidget(link);
         m_recentLinks << link;
 
@@ -160,6 +163,14 @@ QStringList Tframe_welcome::ListedProjects() const
     for (const QToolButton *link : m_recentLinks)
         files << link->property(FileNameProperty).toString();
     return files;
+}
+
+bool Tframe_welcome::event(QEvent *event)
+{
+    // Sent on every show, even while the window itself is not on screen yet.
+    if (event->type() == QEvent::ShowToParent)
+        FillRecentProjects(m_host.RecentProjects());
+    return QWidget::event(event);
 }
 
 void Tframe_welcome::resizeEvent(QResizeEvent *event)

@@ -1,0 +1,30 @@
+#include "editors/u_frameregistry.h"
+
+#include "editors/fr_welcome.h"
+
+namespace {
+
+template <class TFrame> QWidget *Make(TEditorHost &host, QWidget *parent)
+{
+    return new TFrame(host, parent);
+}
+
+struct TRegisteredFrame
+{
+    TEditorFrame kind;
+    TFrameFactory factory;
+};
+
+const TRegisteredFrame Frames[] = {
+    {TEditorFrame::Welcome, Make<Tframe_welcome>},
+};
+
+} // namespace
+
+TFrameFactory FrameFactory(TEditorFrame kind)
+{
+    for (const TRegisteredFrame &frame : Frames)
+        if (frame.kind == kind)
+            return frame.factory;
+    return nullptr;
+}

@@ -1,0 +1,638 @@
+#include "shell/u_tocpanel.h"
+
+#include "editors/u_editorhost.h"
+#include "model/u_nodes.h"
+#include "model/u_project.h"
+#include "model/u_toctree.h"
+#include "shell/u_dialogs.h"
+#include "shell/u_iconpalette.h"
+#include "shell/u_images.h"
+#include "shell/u_insertpanel.h"
+#include "shell/u_tocmodel.h"
+#include "shell/u_tocview.h"
+#include "util/u_utils.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int BalloonMilliseconds = 5000;
+
+// The four insertion modes, in TInsertMode's order.
+struct TInsertModeCommand
+{
+    const char *name;
+    const char *caption;
+    const char *hint;
+    TCommandImage image;
+};
+const TInsertModeCommand InsertModeCommands[] = {
+    {"ActnInsertKindEnd", "At the &end of the current level",
+     "Insert an item at the end of the selected item's level", TCommandImage::InsertAtEnd},
+    {"ActnInsertKindBefore", "&Before the selected item",
+     "Insert a new item before the selected item", TCommandImage::InsertBefore},
+    {"ActnInsertKindAfter", "&After the selected item", "Insert a new item after the selected item",
+     TCommandImage::InsertAfter},
+    {"ActnInsertKindChild", "As a &child of the selected item",
+     "Insert a new item as a child of the selected item", TCommandImage::InsertAsChild},
+};
+
+// A tool button that opens Menu, showing Menu's caption and picture.
+QToolButton *MenuButton(QMenu *menu, const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setMenu(menu);
+    button->setDefaultAction(menu->menuAction());
+    button->setPopupMode(QToolButton::InstantPopup);
+    return button;
+}
+
+} // namespace
+
+TTocPanel::TTocPanel(TTocTree &tree, TEditorHost &host, TActionTable::TGuard guard, QWidget *parent)
+    : QDockWidget(QStringLiteral("Table of content"), parent), m_tree(tree), m_host(host)
+{
+    setObjectName(QStringLiteral("pTableOfContent"));
+    // It can move between the left and the right side, but never floats
+    // and is never closed on its own.
+    setFeatures(QDockWidget::DockWidgetMovable);
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+
+    auto *content = new QWidget(this);
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_actions = new TActionTable(content, std::move(guard));
+    CreateActions();
+    layout->addWidget(CreateToolBar());
+
+    QList<QAction *> modes;
+    for (const TInsertModeCommand &mode : InsertModeCommands)
+        modes << m_actions->Action(QString::fromLatin1(mode.name));
+    pInsertItem = new TInsertPanel(modes, m_actions->Action(QStringLiteral("ActnInsertHide")),
+                                   m_actions->Action(QStringLiteral("ActnInsertTopic")),
+                                   m_actions->Action(QStringLiteral("ActnInsertLink")), content);
+    connect(pInsertItem->eInsertTopicCaption, &QLineEdit::textChanged, this,
+            &TTocPanel::InsertTopicCaptionChanged);
+    connect(pInsertItem->eInsertTopicID, &QLineEdit::textChanged, this,
+            &TTocPanel::InsertTopicIDChanged);
+    layout->addWidget(pInsertItem);
+
+    m_model = new TTocItemModel(m_tree, this);
+    m_VSTTable = new TTocView(content);
+    m_VSTTable->setModel(m_model);
+    m_VSTTable->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_model->SetExpandedQuery(
+        [this](const QModelIndex &index) { return m_VSTTable->isExpanded(index); });
+    connect(m_VSTTable->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TTocPanel::CurrentChanged);
+    connect(m_VSTTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TTocPanel::UpdateActions);
+    connect(m_model, &TTocItemModel::CaptionEdited, this, &TTocPanel::CaptionEdited);
+    connect(m_model, &TTocItemModel::RowsDropped, this, [this](const std::vector<TTocRow *> &rows) {
+        FocusRow(rows.front());
+        UpdateActions();
+    });
+    // A row's neighbours decide which moves are possible.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &TTocPanel::UpdateActions);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &TTocPanel::UpdateActions);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, &TTocPanel::UpdateActions);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TTocPanel::UpdateActions);
+    connect(m_VSTTable, &QWidget::customContextMenuRequested, this, [this](const QPoint &position) {
+        UpdateActions();
+        m_PopupTOC->popup(m_VSTTable->viewport()->mapToGlobal(position));
+    });
+    layout->addWidget(m_VSTTable, 1);
+    CreatePopupMenu();
+
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TTocPanel::ClipboardChanged);
+    setWidget(content);
+    UpdateActions();
+}
+
+TTocPanel::~TTocPanel()
+{
+    // The model watches the tree, which may go before the panel's children.
+    m_VSTTable->setModel(nullptr);
+    delete m_model;
+}
+
+void TTocPanel::CreateActions()
+{
+    const auto open = [this] { return m_project != nullptr; };
+    const auto editable = [this] { return HasEditableRow(); };
+    const auto movable = [this](TRowMove move) {
+        return [this, move] { return CanMoveRow(FocusedRow(), move); };
+    };
+    const auto moveBy = [this](TRowMove move) { return [this, move] { Move(move); }; };
+    constexpr auto InPanel = Qt::WidgetWithChildrenShortcut;
+
+    m_actions->Add({
+        {"ActnAddTopic",
+         QStringLiteral("Insert a new topic"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_T),
+         CommandImage(TCommandImage::InsertTopic),
+         open,
+         [this] { ShowInsertFields(true, false); }},
+        {"ActnAddLink",
+         QStringLiteral("Insert a link to an internet address"),
+         {},
+         {},
+         CommandImage(TCommandImage::InsertLink),
+         open,
+         [this] { ShowInsertFields(false, false); }},
+        {"ActnAddTopicChild",
+         QStringLiteral("Insert a new topic as child"),
+         {},
+         {},
+         CommandImage(TCommandImage::InsertTopic),
+         open,
+         [this] { ShowInsertFields(true, true); }},
+        {"ActnAddLinkChild",
+         QStringLiteral("Insert a link to an internet address as child"),
+         {},
+         {},
+         CommandImage(TCommandImage::InsertLink),
+         open,
+         [this] { ShowInsertFields(false, true); }},
+        {"ActnInsertHide", QStringLiteral("Hide"), {}, {}, {}, {}, [this] { pInsertItem->hide(); }},
+        {"ActnInsertTopic",
+         QStringLiteral("Insert Topic"),
+         {},
+         {},
+         {},
+         open,
+         [this] { ActnInsertTopicExecute(); }},
+        {"ActnInsertLink",
+         QStringLiteral("Insert Link"),
+         {},
+         {},
+         {},
+         open,
+         [this] { ActnInsertLinkExecute(); }},
+    });
+    for (size_t i = 0; i < std::size(InsertModeCommands); ++i) {
+        const TInsertModeCommand &mode = InsertModeCommands[i];
+        m_actions->Add({mode.name,
+                        QString::fromLatin1(mode.caption),
+                        QString::fromLatin1(mode.hint),
+                        {},
+                        CommandImage(mode.image),
+                        {},
+                        [this, i] { pInsertItem->SetMode(TInsertMode(i)); }});
+    }
+    m_actions->Add({
+        {"ActnMoveUp",
+         QStringLiteral("Move up"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_Up),
+         CommandImage(TCommandImage::MoveUp),
+         movable(TRowMove::Up),
+         moveBy(TRowMove::Up),
+         false,
+         InPanel},
+        {"ActnMoveDown",
+         QStringLiteral("Move down"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_Down),
+         CommandImage(TCommandImage::MoveDown),
+         movable(TRowMove::Down),
+         moveBy(TRowMove::Down),
+         false,
+         InPanel},
+        {"ActnMoveLeft",
+         QStringLiteral("Move left"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_Left),
+         CommandImage(TCommandImage::MoveLeft),
+         movable(TRowMove::Left),
+         moveBy(TRowMove::Left),
+         false,
+         InPanel},
+        {"ActnMoveRight",
+         QStringLiteral("Move right"),
+         {},
+         QKeySequence(Qt::CTRL | Qt::Key_Right),
+         CommandImage(TCommandImage::MoveRight),
+         movable(TRowMove::Right),
+         moveBy(TRowMove::Right),
+         false,
+         InPanel},
+        {"ActnDelete",
+         QStringLiteral("Delete the selected item"),
+         {},
+         QKeySequence(QKeySequence::Delete),
+         CommandImage(TCommandImage::Delete),
+         editable,
+         [this] { ActnDeleteExecute(); },
+         false,
+         InPanel},
+        {"ActnRename",
+         QStringLiteral("Rename Item"),
+         {},
+         {},
+         CommandImage(TCommandImage::Rename),
+         [this] { return FocusedRow() != nullptr; },
+         [this] { ActnRenameExecute(); }},
+        {"ActnCutItem",
+         QStringLiteral("Cut"),
+         {},
+         QKeySequence(QKeySequence::Cut),
+         CommandImage(TCommandImage::Cut),
+         editable,
+         [this] { PutOnClipboard(true); },
+         false,
+         InPanel},
+        {"ActnCopyItem",
+         QStringLiteral("Copy"),
+         {},
+         QKeySequence(QKeySequence::Copy),
+         CommandImage(TCommandImage::Copy),
+         editable,
+         [this] { PutOnClipboard(false); },
+         false,
+         InPanel},
+        {"ActnPasteItem",
+         QStringLiteral("Paste"),
+         {},
+         QKeySequence(QKeySequence::Paste),
+         CommandImage(TCommandImage::Paste),
+         editable,
+         [this] { ActnPasteItemExecute(); },
+         false,
+         InPanel},
+    });
+
+    m_icons = new TIconPalette(this);
+    connect(m_icons, &TIconPalette::IconChosen, this, &TTocPanel::IconChosen);
+    m_moveMenu = new QMenu(QStringLiteral("Move Item"), this);
+    m_moveMenu->setObjectName(QStringLiteral("pMoveItem"));
+    m_moveMenu->menuAction()->setIcon(CommandImage(TCommandImage::MoveRight));
+    for (const char *name : {"ActnMoveUp", "ActnMoveDown", "ActnMoveLeft", "ActnMoveRight"})
+        m_moveMenu->addAction(m_actions->Action(QString::fromLatin1(name)));
+}
+
+QToolBar *TTocPanel::CreateToolBar()
+{
+    auto *bar = new QToolBar(QStringLiteral("Table of content"), widget());
+    bar->setObjectName(QStringLiteral("tbTableOfContent"));
+    bar->setIconSize(QSize(16, 16));
+
+    auto *insertMenu = new QMenu(bar);
+    insertMenu->addActions({m_actions->Action(QStringLiteral("ActnAddTopic")),
+                            m_actions->Action(QStringLiteral("ActnAddLink"))});
+    auto *insert = new QToolButton(bar);
+    insert->setObjectName(QStringLiteral("bInsert"));
+    insert->setDefaultAction(m_actions->Action(QStringLiteral("ActnAddTopic")));
+    insert->setMenu(insertMenu);
+    insert->setPopupMode(QToolButton::MenuButtonPopup);
+    bar->addWidget(insert);
+    bar->addSeparator();
+    bar->addAction(m_actions->Action(QStringLiteral("ActnDelete")));
+    bar->addAction(m_actions->Action(QStringLiteral("ActnRename")));
+    bar->addSeparator();
+    bar->addWidget(MenuButton(m_icons, QStringLiteral("bChangeIcon"), bar));
+    bar->addWidget(MenuButton(m_moveMenu, QStringLiteral("bMoveItem"), bar));
+    return bar;
+}
+
+void TTocPanel::CreatePopupMenu()
+{
+    m_PopupTOC = new QMenu(this);
+    m_PopupTOC->setObjectName(QStringLiteral("PopupTOC"));
+    QMenu *asChild = m_PopupTOC->addMenu(QStringLiteral("Insert as child"));
+    asChild->menuAction()->setIcon(CommandImage(TCommandImage::InsertAsChild));
+    asChild->addActions({m_actions->Action(QStringLiteral("ActnAddTopicChild")),
+                         m_actions->Action(QStringLiteral("ActnAddLinkChild"))});
+    m_PopupTOC->addSeparator();
+    m_PopupTOC->addActions({m_actions->Action(QStringLiteral("ActnDelete")),
+                            m_actions->Action(QStringLiteral("ActnRename"))});
+    m_PopupTOC->addMenu(m_icons);
+    m_PopupTOC->addMenu(m_moveMenu);
+    m_PopupTOC->addSeparator();
+    m_PopupTOC->addActions({m_actions->Action(QStringLiteral("ActnCutItem")),
+                            m_actions->Action(QStringLiteral("ActnCopyItem")),
+                            m_actions->Action(QStringLiteral("ActnPasteItem"))});
+}
+
+void TTocPanel::SetProject(TProject *project)
+{
+    m_project = project;
+    m_model->SetProject(project);
+    m_model->SetCutRows({});
+    UpdateActions();
+}
+
+TTocRow *TTocPanel::ProjectRow() const
+{
+    return m_tree.FirstRow();
+}
+
+TTocRow *TTocPanel::FocusedRow() const
+{
+    return m_project ? TTocItemModel::RowOf(m_VSTTable->currentIndex()) : nullptr;
+}
+
+bool TTocPanel::HasEditableRow() const
+{
+    const TTocRow *row = FocusedRow();
+    return row && row != ProjectRow();
+}
+
+std::vector<TTocRow *> TTocPanel::SelectedRows() const
+{
+    std::vector<TTocRow *> rows;
+    for (const QModelIndex &index : m_VSTTable->selectionModel()->selectedRows())
+        rows.push_back(TTocItemModel::RowOf(index));
+    return rows;
+}
+
+void TTocPanel::UpdateActions()
+{
+    m_actions->Update();
+    const bool editable = HasEditableRow();
+    m_icons->menuAction()->setEnabled(editable);
+    m_moveMenu->menuAction()->setEnabled(editable);
+}
+
+void TTocPanel::FocusRow(TTocRow *row)
+{
+    const QModelIndex index = m_model->IndexOf(row);
+    m_VSTTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    ShowRow(row);
+    m_VSTTable->setFocus();
+}
+
+void TTocPanel::ShowRow(TTocRow *row)
+{
+    m_VSTTable->scrollTo(m_model->IndexOf(row), QAbstractItemView::PositionAtCenter);
+}
+
+void TTocPanel::CurrentChanged(const QModelIndex &current)
+{
+    TTocRow *row = TTocItemModel::RowOf(current);
+    m_icons->ShowChoice(row && row != ProjectRow() ? row->Node()->ImageIndex() : -1);
+    UpdateActions();
+    emit FocusedRowChanged(row);
+}
+
+bool TTocPanel::SelectAdjacentTopic(TTocRow *from, bool forward)
+{
+    if (!from) {
+        from = FocusedRow();
+        if (!from) {
+            std::vector<TTocRow *> selected = SelectedRows();
+            std::sort(selected.begin(), selected.end(), TocOrderLess);
+            from = selected.empty() ? nullptr : selected.front();
+        }
+    }
+    TTocRow *candidate = from ? (forward ? from->Next() : from->Previous()) : nullptr;
+    if (!candidate || candidate == from || !dynamic_cast<TTopicNode *>(candidate->Node()))
+        return false;
+    m_VSTTable->selectionModel()->setCurrentIndex(m_model->IndexOf(candidate),
+                                                  QItemSelectionModel::Select);
+    ShowRow(candidate);
+    return true;
+}
+
+// --- Updates while a project loads --------------------------------------------
+
+void TTocPanel::BeginUpdate()
+{
+    ++m_updateDepth;
+    m_model->BeginUpdate();
+}
+
+void TTocPanel::EndUpdate()
+{
+    m_model->EndUpdate();
+    if (--m_updateDepth == 0 && m_loadedTreePending) {
+        m_loadedTreePending = false;
+        ShowLoadedTree();
+    }
+}
+
+void TTocPanel::ShowLoadedTree()
+{
+    if (m_updateDepth > 0) {
+        m_loadedTreePending = true;
+        return;
+    }
+    TTocRow *first = m_tree.FirstRow();
+    FocusRow(first);
+    m_VSTTable->expandRecursively(m_model->IndexOf(first));
+}
+
+// --- Inserting ----------------------------------------------------------------
+
+void TTocPanel::ShowInsertFields(bool topic, bool asChild)
+{
+    if (asChild)
+        m_actions->Action(QString::fromLatin1(InsertModeCommands[int(TInsertMode::Child)].name))
+            ->trigger();
+    if (topic)
+        pInsertItem->ShowTopicFields();
+    else
+        pInsertItem->ShowLinkFields();
+}
+
+void TTocPanel::InsertTopicCaptionChanged(const QString &text)
+{
+    if (m_project)
+        pInsertItem->eInsertTopicID->setText(m_project->UniqueTopicID(text));
+}
+
+void TTocPanel::InsertTopicIDChanged(const QString &text)
+{
+    if (!m_project)
+        return;
+    const bool taken = !m_project->IsTopicIDFree(text);
+    pInsertItem->ShowTopicIDTaken(taken);
+    if (taken)
+        m_host.ShowBalloon(pInsertItem->eInsertTopicID, BalloonMilliseconds, TBalloonIcon::Warning,
+                           QStringLiteral("This Topic ID is already used by another item"),
+                           QStringLiteral("Invalid Topic ID"));
+    else
+        m_host.CancelBalloon();
+}
+
+void TTocPanel::Refuse(QWidget *field, TBalloonIcon icon, const QString &text, const QString &title)
+{
+    field->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+    m_host.ShowBalloon(field, BalloonMilliseconds, icon, text, title);
+}
+
+void TTocPanel::ActnInsertTopicExecute()
+{
+    QLineEdit *caption = pInsertItem->eInsertTopicCaption;
+    QLineEdit *topicID = pInsertItem->eInsertTopicID;
+    if (caption->text().trimmed().isEmpty()) {
+        Refuse(caption, TBalloonIcon::Error,
+               QStringLiteral("The caption of the item can't be empty"),
+               QStringLiteral("Invalid Caption"));
+        return;
+    }
+    if (topicID->text().trimmed().isEmpty()) {
+        Refuse(topicID, TBalloonIcon::Error,
+               QStringLiteral("The topic ID of the item can't be empty"),
+               QStringLiteral("Invalid Topic ID"));
+        return;
+    }
+    if (!m_project->IsTopicIDFree(topicID->text())) {
+        pInsertItem->ShowTopicIDTaken(true);
+        Refuse(topicID, TBalloonIcon::Error,
+               QStringLiteral("This Topic ID is already used by another item"),
+               QStringLiteral("Invalid Topic ID"));
+        return;
+    }
+    auto topic = NewNode<TTopicNode>(caption->text());
+    topic->SetTopicID(topicID->text());
+    topic->SetTopicTitle(caption->text());
+    if (m_project->ProjectNode()->ContextNbAutoGen())
+        topic->SetContextNb(m_project->UniqueContextNb(QStringLiteral("0")));
+    InsertNode(std::move(topic));
+    caption->setFocus();
+    caption->selectAll();
+}
+
+void TTocPanel::ActnInsertLinkExecute()
+{
+    QLineEdit *caption = pInsertItem->eInsertLinkCaption;
+    QLineEdit *link = pInsertItem->eInsertLinkLink;
+    if (caption->text().trimmed().isEmpty()) {
+        Refuse(caption, TBalloonIcon::Error,
+               QStringLiteral("The caption of the item can't be empty"),
+               QStringLiteral("Invalid Caption"));
+        return;
+    }
+    if (link->text().trimmed().isEmpty()) {
+        Refuse(link, TBalloonIcon::Error, QStringLiteral("The link of the item can't be empty"),
+               QStringLiteral("Invalid Link"));
+        return;
+    }
+    if (!IsURL(link->text().trimmed(), 3)) {
+        Refuse(link, TBalloonIcon::Error, QStringLiteral("This link is not a valid URL"),
+               QStringLiteral("Invalid Link"));
+        return;
+    }
+    auto topicLink = NewNode<TTopicLink>(caption->text());
+    topicLink->SetURL(link->text());
+    InsertNode(std::move(topicLink));
+    caption->setFocus();
+    caption->selectAll();
+}
+
+void TTocPanel::InsertNode(std::unique_ptr<TBaseNode> node)
+{
+    const TRowPlace place = NewRowPlace(FocusedRow(), ProjectRow(), pInsertItem->Mode());
+    TTocRow *row = m_tree.InsertChild(place.parent, place.index, std::move(node));
+    m_VSTTable->selectionModel()->clearSelection();
+    FocusRow(row);
+    m_project->MarkModified();
+}
+
+// --- Moving, deleting, renaming -----------------------------------------------
+
+void TTocPanel::Move(TRowMove move)
+{
+    m_VSTTable->CancelEditing();
+    TTocRow *row = FocusedRow();
+    if (!MoveRow(m_tree, row, move))
+        return;
+    ShowRow(row);
+    m_project->MarkModified();
+}
+
+void TTocPanel::ActnDeleteExecute()
+{
+    TTocRow *focused = FocusedRow();
+    TTocRow *next = focused->NextSibling() ? focused->NextSibling() : ProjectRow();
+    if (m_host.UserDialogs().Ask(
+            this, QMessageBox::Warning, QStringLiteral("Delete confirmation"),
+            QStringLiteral("Deleting the selected topic can't be undone. Delete the selected "
+                           "topic ?"),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const std::vector<TTocRow *> doomed = TopmostRows(SelectedRows());
+    // The frame writes what it holds into its node before the node goes,
+    // and is then bound to nothing until the next row shows.
+    m_VSTTable->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+    m_project->DetachEditor();
+    for (TTocRow *row : doomed) {
+        if (row->Contains(next))
+            next = ProjectRow();
+        m_tree.DeleteRow(row);
+    }
+    FocusRow(next);
+    m_project->MarkModified();
+}
+
+void TTocPanel::ActnRenameExecute()
+{
+    m_VSTTable->edit(m_VSTTable->currentIndex());
+    m_project->MarkModified();
+}
+
+void TTocPanel::IconChosen(int imageIndex)
+{
+    std::vector<TTocRow *> selected = SelectedRows();
+    if (selected.empty())
+        return;
+    TTocRow *first = *std::min_element(selected.begin(), selected.end(), TocOrderLess);
+    first->Node()->SetImageIndex(imageIndex);
+    m_tree.NotifyRowChanged(first);
+    m_project->MarkModified();
+}
+
+// --- The clipboard ------------------------------------------------------------
+
+void TTocPanel::PutOnClipboard(bool cut)
+{
+    const std::vector<TTocRow *> rows = TopmostRows(SelectedRows());
+    if (rows.empty())
+        return;
+    QGuiApplication::clipboard()->setMimeData(m_model->RowsMimeData(rows, cut));
+    m_model->SetCutRows(cut ? rows : std::vector<TTocRow *>());
+}
+
+void TTocPanel::ActnPasteItemExecute()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *data = clipboard->mimeData();
+    const std::vector<TTocRow *> rows = m_model->RowsOfMimeData(data);
+    if (rows.empty())
+        return;
+    TTocRow *target = FocusedRow();
+    const bool cut = TTocItemModel::IsCut(data);
+    const std::vector<TTocRow *> arrived =
+        cut ? MoveRowsTo(m_tree, rows, {target, TRowTarget::Into})
+            : CopyRowsTo(m_tree, rows, {target, TRowTarget::Into});
+    if (arrived.empty())
+        return;
+    // Cut rows move once; afterwards the clipboard holds nothing of them.
+    if (cut)
+        clipboard->clear();
+    m_VSTTable->expand(m_model->IndexOf(target));
+    ShowRow(arrived.back());
+    m_project->MarkModified();
+}
+
+void TTocPanel::ClipboardChanged()
+{
+    if (!TTocItemModel::IsCut(QGuiApplication::clipboard()->mimeData()))
+        m_model->SetCutRows({});
+}
