@@ -2,6 +2,7 @@
 
 #include "shell/u_images.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -67,6 +68,8 @@ int TIconPalette::Choice() const
 void TIconPalette::Choose(int imageIndex)
 {
     ShowChoice(imageIndex);
-    close();
+    // The whole chain of menus closes, as after any menu item.
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
     emit IconChosen(imageIndex);
 }

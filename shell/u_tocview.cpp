@@ -104,14 +104,16 @@ void TTocView::dropEvent(QDropEvent *event)
 {
     const TDropPlace place = DropPlaceAt(event->position().toPoint());
     const Qt::DropAction action = DropActionFor(event);
-    if (AcceptsDrop(event) &&
-        model()->dropMimeData(event->mimeData(), action, place.row, 0, place.parent)) {
+    const bool accepted = AcceptsDrop(event);
+    // The drag is over before the rows arrive, so the view can open their
+    // new parent to show them.
+    stopAutoScroll();
+    setState(QAbstractItemView::NoState);
+    viewport()->update();
+    if (accepted && model()->dropMimeData(event->mimeData(), action, place.row, 0, place.parent)) {
         event->setDropAction(action);
         event->accept();
     } else {
         event->ignore();
     }
-    stopAutoScroll();
-    setState(QAbstractItemView::NoState);
-    viewport()->update();
 }
