@@ -28,12 +28,14 @@ std::vector<const TTocRow *> SubtreeRows(const TTocRow &source)
 std::unique_ptr<TBaseNode> CopyOfNode(const TBaseNode &source, TTakenTopicIDs &taken)
 {
     std::unique_ptr<TBaseNode> copy = DuplicateNode(source);
-    if (auto *topic = dynamic_cast<TTopicNode *>(copy.get())) {
+    const auto *sourceTopic = dynamic_cast<const TTopicNode *>(&source);
+    if (auto *topic = dynamic_cast<TTopicNode *>(copy.get()); topic && sourceTopic) {
         // The context number is worked out first: it may fail, and then
         // the topic ID is not taken for nothing.
-        const QString contextNb =
-            topic->ContextNb().isEmpty() ? QString() : taken.TakeContextNb(topic->ContextNb());
-        topic->SetTopicID(taken.TakeTopicID(topic->TopicID()));
+        const QString contextNb = sourceTopic->ContextNb().isEmpty()
+                                      ? QString()
+                                      : taken.TakeContextNb(sourceTopic->ContextNb());
+        topic->SetTopicID(taken.TakeTopicID(sourceTopic->TopicID()));
         topic->SetContextNb(contextNb);
     }
     return copy;

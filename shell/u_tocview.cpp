@@ -25,7 +25,7 @@ TTocView::TTocView(QWidget *parent) : QTreeView(parent)
 
 void TTocView::CancelEditing()
 {
-    if (state() != QAbstractItemView::EditingState)
+    if (!IsEditing())
         return;
     if (QWidget *editor = indexWidget(currentIndex()))
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);

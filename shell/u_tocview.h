@@ -14,6 +14,8 @@ class TTocView : public QTreeView
 public:
     explicit TTocView(QWidget *parent = nullptr);
 
+    // True while a caption is being edited in place.
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     // Ends the caption editing in progress, if any, dropping what was typed.
     void CancelEditing();
 

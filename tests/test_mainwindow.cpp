@@ -4,14 +4,15 @@
 // configuration. A scripted stand-in answers every dialog.
 #include "qt_print.h"
 #include "scripted_dialogs.h"
+#include "window_fixture.h"
 
+#include "editors/fr_welcome.h"
 #include "model/u_keyword.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
 #include "model/u_variables.h"
 #include "shell/f_export.h"
 #include "shell/f_main.h"
-#include "editors/fr_welcome.h"
 #include "shell/u_cmdline.h"
 #include "shell/u_dialogs.h"
 #include "shell/u_outputlogview.h"
@@ -44,36 +45,9 @@ namespace {
 const QString SaveQuestion = "Save current project: The current project has been modified. Do you "
                              "want to save it first ?";
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public TWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_window = NewWindow();
-    }
-
-    std::unique_ptr<Tform_main> NewWindow()
-    {
-        auto window = std::make_unique<Tform_main>(
-            std::make_unique<QSettings>(Path("store.ini"), QSettings::IniFormat), m_dir.path());
-        auto dialogs = std::make_unique<TScriptedDialogs>();
-        m_dialogs = dialogs.get();
-        window->SetUserDialogs(std::move(dialogs));
-        return window;
-    }
-
-    QString Path(const QString &name) const
-    {
-        return QDir::toNativeSeparators(m_dir.filePath(name));
-    }
-    QAction *Action(const char *name) const
-    {
-        QAction *action = m_window->findChild<QAction *>(name);
-        EXPECT_NE(action, nullptr) << name;
-        return action;
-    }
-    void Trigger(const char *name) const { Action(name)->trigger(); }
     bool TocShown() const
     {
         return !m_window->findChild<QDockWidget *>("pTableOfContent")->isHidden();
@@ -82,11 +56,6 @@ protected:
     {
         return qobject_cast<Tframe_welcome *>(m_window->Frame(TEditorFrame::Welcome));
     }
-    TTocRow *FocusedRow() const
-    {
-        return TTocItemModel::RowOf(m_window->VSTTable()->currentIndex());
-    }
-
     // A saved project with one topic under the project node.
     QString SavedProject(const QString &name, const QString &topic = "Intro")
     {
@@ -97,26 +66,6 @@ protected:
         project.SaveAs(path);
         return path;
     }
-    void NewModifiedProject()
-    {
-        Trigger("ActnNew");
-        ASSERT_TRUE(m_window->Project());
-        ASSERT_TRUE(m_window->Project()->Modified());
-    }
-    QStringList Captions() const
-    {
-        QStringList captions;
-        m_window->TocTree().IterateSubtree(nullptr, [&](TTocRow &row) {
-            captions << row.Node()->Caption();
-            return false;
-        });
-        return captions;
-    }
-
-    TWorkingDirectoryScope m_scope{{}};
-    QTemporaryDir m_dir;
-    std::unique_ptr<Tform_main> m_window;
-    TScriptedDialogs *m_dialogs = nullptr;
 };
 
 } // namespace
