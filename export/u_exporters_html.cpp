@@ -88,8 +88,9 @@ void TExporterHtml::WriteFrameset()
 {
     const TProjectNode *projectNode = Project().ProjectNode();
     QString startPage = projectNode ? projectNode->DefaultTopicID() : QString();
+    // A topic without text has no page to start on.
     if (startPage.isEmpty())
-        if (const TTopicNode *first = Project().FirstTopic())
+        if (const TTopicNode *first = Project().FirstTopicWithText())
             startPage = first->ID();
 
     TScriptGenerator &out = m_framesetWriter;

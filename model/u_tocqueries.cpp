@@ -55,6 +55,11 @@ TTopicNode *TTocQueries::FirstTopic(TTocRow *start) const
     return FindTopic(start, [](const TTopicNode &) { return true; });
 }
 
+TTopicNode *TTocQueries::FirstTopicWithText(TTocRow *start) const
+{
+    return FindTopic(start, [](const TTopicNode &topic) { return topic.TopicWithText(); });
+}
+
 TTopicNode *TTocQueries::LastTopic(TTocRow *start) const
 {
     TTopicNode *last = nullptr;

@@ -41,6 +41,8 @@ public:
     // The first node whose ID equals ID without regard to ASCII case.
     TBaseNode *FindNodeByID(const QString &id, TTocRow *start = nullptr) const;
     TTopicNode *FirstTopic(TTocRow *start = nullptr) const;
+    // The first topic with text, the first that has a page of its own.
+    TTopicNode *FirstTopicWithText(TTocRow *start = nullptr) const;
     TTopicNode *LastTopic(TTocRow *start = nullptr) const;
     // The nearest topic after (Forward) or before Row: among its siblings
     // with SameLevel, otherwise in TOC order.

@@ -119,13 +119,17 @@ TEST_F(HtmlSite, StartPage)
     ASSERT_TRUE(Export());
     EXPECT_TRUE(ReadFile(SitePath()).contains("<frame src=\"files/.htm\" name=\"FrameMain\">"));
 
-    // The first topic, with or without text.
+    // The first topic that has a page: one without text has none.
     TTocRow *empty = AddTopic(ProjectRow(), "Empty", false);
-    TTocRow *second = AddTopic(ProjectRow(), "Second", true);
     ASSERT_TRUE(Export());
-    EXPECT_TRUE(
-        ReadFile(SitePath())
-            .contains("<frame src=\"files/" + Id(empty).toLatin1() + ".htm\" name=\"FrameMain\">"));
+    EXPECT_TRUE(ReadFile(SitePath()).contains("<frame src=\"files/.htm\" name=\"FrameMain\">"));
+    TTocRow *second = AddTopic(empty, "Second", true);
+    AddTopic(ProjectRow(), "Third", true);
+    ASSERT_TRUE(Export());
+    EXPECT_TRUE(ReadFile(SitePath())
+                    .contains("<frame src=\"files/" + Id(second).toLatin1() +
+                              ".htm\" name=\"FrameMain\">"));
+    EXPECT_TRUE(QFileInfo::exists(FilesPath(Id(second) + ".htm")));
 
     // The default topic, as stored; only escaped for the attribute.
     ProjectNode().SetDefaultTopicID(Id(second).toLower());
