@@ -190,7 +190,10 @@ void TRVfvtAnchor::Paint(QPainter &painter, const QRectF &rect, const QTextDocum
 
 QString TRVfvtAnchor::Html() const
 {
-    return QStringLiteral("<a name=\"") + HtmlText(Text()) + QStringLiteral("\"></a>");
+    // The name is an attribute value: a double quote would end it.
+    return QStringLiteral("<a name=\"") +
+           HtmlText(Text()).replace(QLatin1Char('"'), QLatin1String("&quot;")) +
+           QStringLiteral("\"></a>");
 }
 
 QString TRVfvtVariable::Description() const

@@ -38,7 +38,17 @@ QString NameParameter(const QString &name)
 
 QString LocalParameter(const QString &local)
 {
-    return QStringLiteral("<param name=\"Local\" value=\"%1\">").arg(local);
+    return QStringLiteral("<param name=\"Local\" value=\"%1\">").arg(EscapeText(local, false));
+}
+
+// Author text on a line of the help project or the context header: a line
+// break in it would add lines of its own (files to compile in, say).
+QString OneLine(QString text)
+{
+    for (QChar &c : text)
+        if (c.unicode() < 0x20)
+            c = QLatin1Char(' ');
+    return text;
 }
 
 // One entry of a contents or index file, for a row at Level whose next row
@@ -158,8 +168,9 @@ void TExporterChm::ExportNode(TTocTree &tree, TTocRow &node)
         BuildTopicPage(tree, node, WorkingDirectory());
         m_pages << PageFileName(*topic);
         if (!topic->ContextNb().isEmpty()) {
-            m_defines << QStringLiteral("#define ") + topic->TopicID() + ' ' + topic->ContextNb();
-            m_aliases << topic->TopicID() + '=' + PageFileName(*topic);
+            m_defines << OneLine(QStringLiteral("#define ") + topic->TopicID() + ' ' +
+                                 topic->ContextNb());
+            m_aliases << OneLine(topic->TopicID() + '=' + PageFileName(*topic));
         }
     }
     if (!topic && !link)
@@ -171,7 +182,7 @@ void TExporterChm::ExportNode(TTocTree &tree, TTocRow &node)
             << QStringLiteral("<param name=\"ImageNumber\" value=\"%1\">").arg(data->ImageIndex());
     if (topic && topic->TopicWithText())
         parameters << LocalParameter(PageFileName(*topic));
-    else if (link)
+    else if (link && !IsScriptAddress(link->URL()))
         parameters << LocalParameter(link->URL());
     const TTocRow *next = node.Next();
     WriteSitemapEntry(m_tocWriter, node.Parent() && node.Index() == 0, node.Level(),
@@ -255,10 +266,11 @@ void TExporterChm::WriteContextNumbers() const
 void TExporterChm::WriteProjectFile(const THelpCompiler &compiler, bool hasKeywords) const
 {
     const TProjectNode *projectNode = Project().ProjectNode();
-    const QString defaultTopicID = projectNode ? projectNode->DefaultTopicID() : QString();
+    const QString defaultTopicID = OneLine(projectNode ? projectNode->DefaultTopicID() : QString());
     const QString defaultPage =
         defaultTopicID.isEmpty() ? QString() : defaultTopicID + QStringLiteral(".htm");
-    const QString title = EscapeText(projectNode ? projectNode->Caption() : QString(), false);
+    const QString title =
+        OneLine(EscapeText(projectNode ? projectNode->Caption() : QString(), false));
     const QString indexFile = hasKeywords ? m_indexFileName : QString();
 
     QStringList lines{QStringLiteral("[OPTIONS]")};

@@ -72,7 +72,10 @@ void TExporterHtml::ExportNode(TTocTree &tree, TTocRow &node)
                         QStringLiteral("javascript:void(0);"));
         }
     } else if (const auto *link = dynamic_cast<const TTopicLink *>(data)) {
-        AddTocEntry(number, parentNumber, link->Caption(), link->URL());
+        // A script address stays in the project but makes no link: the
+        // entry then only opens and closes.
+        AddTocEntry(number, parentNumber, link->Caption(),
+                    IsScriptAddress(link->URL()) ? QString() : link->URL());
     }
 }
 

@@ -486,7 +486,8 @@ private:
         THTMLAttributes extras;
         m_writer.m_hooks.DoWriteHyperlink(*m_link, address, extras);
         m_body += "<a";
-        if (!address.isEmpty())
+        // Whatever a target string says, it never makes a link that runs script.
+        if (!address.isEmpty() && !IsScriptAddress(address))
             m_body += Attribute("href", address);
         static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_.:-]*$"));
         for (const auto &[name, value] : extras)

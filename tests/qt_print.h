@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QString>
 
 #include <ostream>
@@ -9,4 +11,9 @@
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QJsonArray &array, std::ostream *os)
+{
+    *os << QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
 }

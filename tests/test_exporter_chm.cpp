@@ -1,6 +1,7 @@
 // Compiled help: the help project's files to the letter, captured by a
 // stand-in compiler that copies the working directory; what goes wrong; and
 // a real chmcmd run read back with chmlib.
+#include "content/u_docstream.h"
 #include "export/u_exporters_chm.h"
 #include "export/u_exportlog.h"
 #include "export/u_sitefiles.h"
@@ -21,6 +22,8 @@
 
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <utility>
 #include <vector>
@@ -187,8 +190,8 @@ TEST_F(ChmExport, ContentsFileNestsTheTopicsInLists)
     EXPECT_EQ(CapturedText("Table of Contents.hhc").toStdString(), expected.toStdString());
 }
 
-// A topic without text has no "Local" line, a link's address goes in as it
-// is, an image number shows from 1 on, captions are escaped, and the last
+// A topic without text has no "Local" line, a link's address goes in escaped
+// like any attribute value, an image number shows from 1 on, captions are escaped, and the last
 // topic three levels down closes all three lists.
 TEST_F(ChmExport, ContentsEntriesOfEveryKind)
 {
@@ -203,15 +206,56 @@ TEST_F(ChmExport, ContentsEntriesOfEveryKind)
 
     const QString expected =
         ContentsHead + "\r\n" +
-        Indented(TLines{{3, "<ul>"}} +
-                 Entry(4, {Name("Q&amp;A"), "<param name=\"ImageNumber\" value=\"3\">"}) +
-                 TLines{{5, "<ul>"}} +
-                 Entry(6, {Name("Web &quot;site&quot;"), Local("http://example.com/?a=1&b=2")}) +
-                 TLines{{7, "<ul>"}} + Entry(8, {Name("Under the link")}) + TLines{{9, "<ul>"}} +
-                 Entry(10, {Name("Deep"), Local(Page(deep))}) +
-                 TLines{{9, "</ul>"}, {7, "</ul>"}, {5, "</ul>"}, {3, "</ul>"}}) +
+        Indented(
+            TLines{{3, "<ul>"}} +
+            Entry(4, {Name("Q&amp;A"), "<param name=\"ImageNumber\" value=\"3\">"}) +
+            TLines{{5, "<ul>"}} +
+            Entry(6, {Name("Web &quot;site&quot;"), Local("http://example.com/?a=1&amp;b=2")}) +
+            TLines{{7, "<ul>"}} + Entry(8, {Name("Under the link")}) + TLines{{9, "<ul>"}} +
+            Entry(10, {Name("Deep"), Local(Page(deep))}) +
+            TLines{{9, "</ul>"}, {7, "</ul>"}, {5, "</ul>"}, {3, "</ul>"}}) +
         "\r\n" + ContentsEnd;
     EXPECT_EQ(CapturedText("Table of Contents.hhc").toStdString(), expected.toStdString());
+}
+
+// Author text cannot run script in the help viewer nor add lines to the help
+// project: a link node or a hyperlink with a script address links nowhere,
+// and line breaks in captions and topic IDs become blanks.
+TEST_F(ChmExport, ScriptAddressesAndLineBreaksStayOut)
+{
+    ProjectNode().SetCaption("Help\r\n[FILES]\r\n/etc/passwd");
+    AddLink(ProjectRow(), "Script", " JavaScript:alert(1)");
+    AddLink(ProjectRow(), "Web", "http://example.com/");
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    for (const char *target : {"URLTopic,vbscript:msgbox(1)", "URLTopic,http://example.com/"}) {
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(target);
+        cursor.insertText("link ", link);
+    }
+    TTocRow *topic = AddTopic(ProjectRow(), "Topic", true, SaveDocumentStream(document));
+    Topic(topic).SetTopicID("Evil\r\n[MAP]");
+    Topic(topic).SetContextNb("7");
+    StandIn("chmcmd");
+    ASSERT_TRUE(Export()) << m_log.Text().toStdString();
+
+    const QString contents = CapturedText("Table of Contents.hhc");
+    EXPECT_TRUE(contents.contains(Indented(Entry(4, {Name("Script")})) + "\r\n"))
+        << contents.toStdString();
+    EXPECT_TRUE(contents.contains(Local("http://example.com/")));
+    EXPECT_FALSE(contents.contains("JavaScript", Qt::CaseInsensitive));
+
+    const QString page = CapturedText(Page(topic));
+    EXPECT_FALSE(page.contains("vbscript")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<a href=\"http://example.com/\">")) << page.toStdString();
+
+    const QStringList project = CapturedText("Project.hhp").split("\r\n");
+    EXPECT_TRUE(project.contains("Title=Help  [FILES]  /etc/passwd"));
+    EXPECT_EQ(project.count("[FILES]"), 1);
+    EXPECT_EQ(project.count("[MAP]"), 1);
+    EXPECT_TRUE(project.contains("Evil  [MAP]=" + Page(topic)));
+    EXPECT_EQ(CapturedText("ContextNb.h"), "#define Evil  [MAP] 7\r\n");
 }
 
 // A project with context numbers, keywords, a default topic, a picture and

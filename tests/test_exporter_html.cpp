@@ -103,7 +103,7 @@ TEST_F(HtmlSite, FramesetAndTableOfContentsToTheLetter)
         "d.add(4, 3,'Web \\\"quoted\\\"','http://example.com/?a=1&b=\\'2\\'');",
     });
     EXPECT_EQ(ReadFile(FilesPath("toc.htm")),
-              Lines(QString(Toc).arg("", "Tom\\'s <Help> & more", entries)).toLatin1());
+              Lines(QString(Toc).arg("", "Tom\\'s \\u003CHelp\\u003E & more", entries)).toLatin1());
 
     QStringList expected = SiteFixedFileNames();
     expected << "toc.htm" << Id(chapter) + ".htm" << Id(section) + ".htm";

@@ -203,7 +203,7 @@ TEST(ContentItems, DescriptionsAndHtml)
         {std::make_unique<TRVfvtAnchor>(QStringLiteral("two  blanks    four")),
          "Anchor: \"two  blanks    four\"", "<a name=\"two&nbsp; blanks&nbsp; &nbsp; four\"></a>"},
         {std::make_unique<TRVfvtAnchor>(QStringLiteral("say \"x\"")), "Anchor: \"say \"x\"\"",
-         "<a name=\"say \"x\"\"></a>"},
+         "<a name=\"say &quot;x&quot;\"></a>"},
         {std::make_unique<TRVfvtVariable>(QStringLiteral("<Name>")), "Variable: ", "&lt;Name&gt;"},
         {std::make_unique<TRVfvtConditional>(QStringLiteral("a,b")), "Conditional:  a,b", "a,b"},
         {std::make_unique<TRVfvtConditional>(QStringLiteral("x y,z")), "Conditional:  x,y,z",

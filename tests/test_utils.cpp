@@ -71,7 +71,14 @@ TEST(Utils, EscapeText)
     } cases[] = {
         {"say \"hi\"", "say \\\"hi\\\"", "say &quot;hi&quot;"},
         {"it's a\\b", "it\\'s a\\\\b", "it's a\\b"},
-        {"<a href=\"x&y\">", "<a href=\\\"x&y\\\">", "&lt;a href=&quot;x&amp;y&quot;&gt;"},
+        {"<a href=\"x&y\">", "\\u003Ca href=\\\"x&y\\\"\\u003E",
+         "&lt;a href=&quot;x&amp;y&quot;&gt;"},
+        // A script string inside a page cannot end its script block or comment.
+        {"</script><img src=x onerror=alert(1)>",
+         "\\u003C/script\\u003E\\u003Cimg src=x onerror=alert(1)\\u003E",
+         "&lt;/script&gt;&lt;img src=x onerror=alert(1)&gt;"},
+        {"--> x", "--\\u003E x", "--&gt; x"},
+        {"a\u2028b\u2029c", "a\\u2028b\\u2029c", "a\u2028b\u2029c"},
         {"&amp;", "&amp;", "&amp;amp;"},
         {"one\r\ntwo\rthree\nfour", "one\\ntwo\\nthree\\nfour", "one\r\ntwo\rthree\nfour"},
         {"\n\r\r\n\r", "\\n\\n\\n\\n", "\n\r\r\n\r"},
@@ -271,6 +278,42 @@ TEST(Utils, IsZipFile)
             << error.Message().toStdString();
     }
     EXPECT_THROW(IsZipFile(dir.path()), EInOutError); // a folder
+}
+
+TEST(Utils, IsScriptAddress)
+{
+    // Read as a browser reads an address: blanks and control characters
+    // before the colon do not count, letter case neither.
+    QStringList script{"javascript:alert(1)",
+                       "JavaScript:alert(1)",
+                       " javascript:x",
+                       "\tjavascript:x",
+                       "java\tscript:x",
+                       "java\nscript:x",
+                       "java\r\nscript:x",
+                       "\x01javascript:x",
+                       "vbscript:msgbox(1)",
+                       "VBScript:x",
+                       "data:text/html,<b>",
+                       " DATA:x",
+                       "livescript:x",
+                       "mocha:x",
+                       "jscript:x"};
+    script << QStringLiteral("javascript") + QChar(0) + QStringLiteral(":x");
+    const QStringList other{"https://example.com/javascript:x",
+                            "http://x.example",
+                            "mailto:a@b.example",
+                            "file:///c:/javascript:",
+                            "page.htm#javascript:",
+                            "javascript",
+                            "./javascript:x",
+                            QString::fromUtf8("java\u00a0script:x"),
+                            "",
+                            "news:x"};
+    for (const QString &address : script)
+        EXPECT_TRUE(IsScriptAddress(address)) << address.toStdString();
+    for (const QString &address : other)
+        EXPECT_FALSE(IsScriptAddress(address)) << address.toStdString();
 }
 
 } // namespace

@@ -36,9 +36,7 @@ QString Replacement(char32_t codePoint, TUnencodable mode)
         return QStringLiteral("&#%1;").arg(quint32(codePoint));
     QString escapes;
     for (const QChar unit : QString::fromUcs4(&codePoint, 1))
-        escapes +=
-            QLatin1String("\\u") +
-            QString::number(unit.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        escapes += ScriptUnitEscape(unit);
     return escapes;
 }
 
@@ -237,3 +235,9 @@ QByteArray EncodeForCodePage(const QString &text, int codePage, TUnencodable mod
 }
 
 #endif
+
+QString ScriptUnitEscape(QChar unit)
+{
+    return QLatin1String("\\u") +
+           QString::number(unit.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}

@@ -19,6 +19,9 @@ enum class TUnencodable {
     ScriptEscape,
 };
 
+// "\uXXXX": the UTF-16 unit as a script string writes it.
+QString ScriptUnitEscape(QChar unit);
+
 // The text in the given Windows code page. A code page this system cannot
 // convert to falls back to AnsiCodePage(). Stateful encodings (ISO-2022-JP,
 // ISO-2022-KR) shift back to ASCII for each replacement and end the text in

@@ -1,6 +1,7 @@
 #include "util/u_utils.h"
 
 #include "util/u_base64.h"
+#include "util/u_codepage.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,12 @@ QString EscapeForScript(const QString &text)
             if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                 ++i;
             result += QLatin1String("\\n");
+        } else if (c == QLatin1Char('<') || c == QLatin1Char('>') || c == QChar::LineSeparator ||
+                   c == QChar::ParagraphSeparator) {
+            // The string sits in a script inside a page: "</script>" or "-->"
+            // would end the script block there, and the two separators end a
+            // line of script in older browsers.
+            result += ScriptUnitEscape(c);
         } else {
             result += c;
         }
@@ -129,6 +136,31 @@ QString EscapeForHtml(const QString &text)
 QString EscapeText(const QString &text, bool forScript)
 {
     return forScript ? EscapeForScript(text) : EscapeForHtml(text);
+}
+
+bool IsScriptAddress(const QString &address)
+{
+    // Browsers drop blanks and control characters in front of an address and
+    // tabs and line breaks inside it, so only the letters before the first
+    // colon count; anything else there makes a relative address.
+    QString scheme;
+    for (const QChar c : address) {
+        if (c == QLatin1Char(':')) {
+            static const QStringList scriptSchemes{
+                QStringLiteral("javascript"), QStringLiteral("jscript"), QStringLiteral("vbscript"),
+                QStringLiteral("livescript"), QStringLiteral("mocha"),   QStringLiteral("data")};
+            return scriptSchemes.contains(scheme);
+        }
+        if (c.unicode() <= ' ' || c.unicode() == 0x7F)
+            continue;
+        const bool schemeCharacter = (c.unicode() < 0x80 && c.isLetterOrNumber()) ||
+                                     c == QLatin1Char('+') || c == QLatin1Char('-') ||
+                                     c == QLatin1Char('.');
+        if (!schemeCharacter)
+            return false;
+        scheme += c.toLower();
+    }
+    return false;
 }
 
 QString TrimBlanks(const QString &text)

@@ -36,10 +36,17 @@ QString AsciiUpperCase(const QString &text);
 // characters exactly or after upper-casing ASCII letters.
 bool StartsWith(const QString &text, const QString &prefix, bool ignoreCase);
 
-// Escapes the text for a quoted script string (backslashes before quotes,
-// apostrophes and backslashes; every line break as \n) or for HTML text
+// Escapes the text for a quoted script string inside a page (backslashes
+// before quotes, apostrophes and backslashes; every line break as \n; "<",
+// ">" and the line and paragraph separators as \uXXXX) or for HTML text
 // (&quot; &lt; &gt; &amp;).
 QString EscapeText(const QString &text, bool forScript);
+
+// True when a browser would run the address as script (javascript:,
+// vbscript:, data: and the older script schemes), read as browsers read it:
+// blanks and control characters before the colon ignored, letter case too.
+// Such an address never becomes a link of a generated page.
+bool IsScriptAddress(const QString &address);
 
 // Leading and trailing blanks and control characters (everything up to U+0020)
 // removed.

@@ -33,10 +33,21 @@ dTree.escapeHtml = function (text) {
                        .replace(/"/g, '&quot;').replace(/'/g, '&#39;');
 };
 
+// An address a browser would run as script: blanks and control characters
+// before the colon do not count, and neither does letter case.
+dTree.isScriptAddress = function (url) {
+    var colon = url.indexOf(':');
+    if (colon < 0) {
+        return false;
+    }
+    var scheme = url.substring(0, colon).replace(/[\u0000-\u0020\u007f]/g, '').toLowerCase();
+    return /^(javascript|jscript|vbscript|livescript|mocha|data)$/.test(scheme);
+};
+
 // An entry without a page of its own: a topic without text has a
-// "javascript:void(0);" address.
+// "javascript:void(0);" address, and no script address ever becomes a link.
 dTree.hasPage = function (entry) {
-    return entry.url !== '' && !/^javascript:/i.test(entry.url);
+    return entry.url !== '' && !dTree.isScriptAddress(entry.url);
 };
 
 dTree.prototype.toString = function () {
