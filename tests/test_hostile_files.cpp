@@ -66,4 +66,28 @@ TEST_F(HostileFiles, OverlongContentFileNameIsReplacedAndTheProjectSaves)
     });
 }
 
+// A first topic without text has no page: the site starts on the first
+// topic that has one, and the frame names a page that exists.
+TEST_F(HostileFiles, SiteStartsOnTheFirstTopicWithAPage)
+{
+    QString second;
+    {
+        TWorkingDirectoryScope scope({});
+        TTocTree tree;
+        TProject project(tree, nullptr);
+        TTocRow *empty =
+            tree.AddChild(tree.FirstRow(), NewNode<TTopicNode>(QStringLiteral("Empty")));
+        dynamic_cast<TTopicNode &>(*empty->Node()).SetTopicWithText(false);
+        second = tree.AddChild(empty, NewNode<TTopicNode>(QStringLiteral("Second")))->Node()->ID();
+        project.SetExportedFileHtml("site/index.htm");
+        project.SaveAs(Path("Help.fvt"));
+    }
+    const TProgramRun run = Run({"Help.fvt", "/c", "/uxc"});
+    EXPECT_EQ(run.output, Success) << run.errors.toStdString();
+    const QByteArray frameset = ReadFile(Path("site/index.htm"));
+    EXPECT_TRUE(frameset.contains("<frame src=\"files/" + second.toLatin1() + ".htm\""))
+        << frameset.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Path("site/files/" + second + ".htm")));
+}
+
 } // namespace
