@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 #include <zip.h>
@@ -28,6 +29,14 @@ constexpr qint64 CopyBufferSize = 64 * 1024;
 // stays far below the systems' path limits.
 constexpr qsizetype MaxNameSegmentBytes = 255;
 constexpr qsizetype MaxNameBytes = 1024;
+
+// What a project archive may unpack to. A project holds its topics' text,
+// tables and pictures: no genuine one comes near 2 GiB, nor packs tighter
+// than 100 to 1 (text and XML pack 3 to 10 to 1, pictures hardly at all).
+// Below 16 MiB any ratio passes, as a little repeated text packs very tightly.
+constexpr qint64 MaxUnpackedBytes = qint64(2) << 30;
+constexpr qint64 MaxPackingRatio = 100;
+constexpr qint64 RatioFreeBytes = qint64(16) << 20;
 
 struct TZipErrorGuard
 {
@@ -84,9 +93,55 @@ QStringList FilesBelow(const QString &folder)
     return files;
 }
 
-// Writes one member to Target; an empty result means success.
-QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target, QByteArray &buffer)
+QString DataSize(qint64 bytes)
 {
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+// Why an archive of ArchiveBytes that unpacks to Unpacked bytes is refused;
+// empty when it is not.
+QString UnpackedSizeProblem(qint64 unpacked, qint64 archiveBytes)
+{
+    if (unpacked > MaxUnpackedBytes)
+        return QStringLiteral("its members unpack to more than the %1 a project may hold")
+            .arg(DataSize(MaxUnpackedBytes));
+    if (unpacked > RatioFreeBytes && unpacked / MaxPackingRatio > archiveBytes)
+        return QStringLiteral("its members unpack to %1 from %2, more than %3 times its size, "
+                              "which no project does")
+            .arg(DataSize(unpacked), DataSize(archiveBytes))
+            .arg(MaxPackingRatio);
+    return {};
+}
+
+// The unpacked size a member claims, at most a byte over the limit; -1 when
+// it claims none.
+qint64 ClaimedSize(zip_t *archive, zip_uint64_t index)
+{
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return -1;
+    return qint64(std::min<zip_uint64_t>(stat.size, MaxUnpackedBytes + 1));
+}
+
+// The bytes the members claim to unpack to, all together (once past the
+// limit, the count stops).
+qint64 ClaimedUnpackedBytes(zip_t *archive)
+{
+    qint64 total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count && total <= MaxUnpackedBytes; ++i)
+        total += std::max<qint64>(ClaimedSize(archive, zip_uint64_t(i)), 0);
+    return total;
+}
+
+// Writes one member to Target through Buffer, whatever its size; an empty
+// result means success. A member that unpacks to more than it claims is cut
+// off there: Overrun is then set, and nothing is left at Target.
+QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target, QByteArray &buffer,
+                      bool &overrun)
+{
+    const qint64 claimed = ClaimedSize(archive, index);
+    qint64 written = 0;
     zip_file_t *member = zip_fopen_index(archive, index, 0);
     if (!member)
         return ZipText(archive);
@@ -103,6 +158,13 @@ QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target,
             }
             if (count == 0)
                 break;
+            written += count;
+            if (claimed < 0 || written > claimed) {
+                overrun = true;
+                problem = QStringLiteral("unpacks to more than the %1 it claims")
+                              .arg(DataSize(std::max<qint64>(claimed, 0)));
+                break;
+            }
             if (out.write(buffer.constData(), count) != count) {
                 problem = out.errorString();
                 break;
@@ -122,6 +184,45 @@ bool IsLink(zip_t *archive, zip_uint64_t index)
     zip_uint32_t attributes = 0;
     return zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
            system == ZIP_OPSYS_UNIX && ((attributes >> 16) & UnixTypeMask) == UnixSymlink;
+}
+
+// Why a member of this name may not be written below a folder on every
+// system; empty when it may.
+QString MemberNameProblem(const QString &name)
+{
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (path.isEmpty())
+        return QStringLiteral("it has no name");
+    // "/x", "//server/x" and "C:x" name places outside any folder.
+    if (path.startsWith(QLatin1Char('/')) || (path.size() >= 2 && path[1] == QLatin1Char(':')))
+        return QStringLiteral("its path is absolute");
+    QString problem;
+    for (const QString &segment : path.split(QLatin1Char('/'))) {
+        if (segment == QLatin1String(".."))
+            return QStringLiteral("its path leads out of the working directory");
+        // Windows drops trailing dots and blanks, so ". ." and "..." may mean "..".
+        const bool dotsOnly = std::all_of(segment.begin(), segment.end(), [](QChar c) {
+            return c == QLatin1Char('.') || c == QLatin1Char(' ');
+        });
+        if (dotsOnly && segment.count(QLatin1Char('.')) >= 2)
+            problem = QStringLiteral("its path may lead out of the working directory");
+        else if (segment.toUtf8().size() > MaxNameSegmentBytes)
+            problem = QStringLiteral("its name is longer than file systems take");
+    }
+    if (!problem.isEmpty())
+        return problem;
+    if (path.toUtf8().size() > MaxNameBytes)
+        return QStringLiteral("its name is longer than file systems take");
+    // Control characters and the characters Windows refuses in file names
+    // would make a member that cannot be written everywhere.
+    const bool unportable = std::any_of(path.begin(), path.end(), [](QChar c) {
+        return c.unicode() < 0x20 || QStringLiteral("<>:\"|?*").contains(c);
+    });
+    if (unportable)
+        return QStringLiteral("its name holds characters that are no part of a file name on "
+                              "every system");
+    return {};
 }
 
 } // namespace
@@ -191,27 +292,7 @@ void ReplaceWithArchive(const QString &folder, const QString &target, const QStr
 
 bool IsSafeMemberName(const QString &name)
 {
-    QString path = name;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // Control characters and the characters Windows refuses in file names
-    // would make a member that cannot be written everywhere.
-    const bool unportable = std::any_of(path.begin(), path.end(), [](QChar c) {
-        return c.unicode() < 0x20 || QStringLiteral("<>:\"|?*").contains(c);
-    });
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || unportable ||
-        path.toUtf8().size() > MaxNameBytes)
-        return false;
-    for (const QString &segment : path.split(QLatin1Char('/'))) {
-        if (segment.toUtf8().size() > MaxNameSegmentBytes)
-            return false;
-        // Windows drops trailing dots and blanks, so ". ." and "..." may mean "..".
-        const bool dotsOnly = std::all_of(segment.begin(), segment.end(), [](QChar c) {
-            return c == QLatin1Char('.') || c == QLatin1Char(' ');
-        });
-        if (dotsOnly && segment.count(QLatin1Char('.')) >= 2)
-            return false;
-    }
-    return true;
+    return MemberNameProblem(name).isEmpty();
 }
 
 QStringList ExtractArchive(const QString &path, const QString &folder)
@@ -221,6 +302,16 @@ QStringList ExtractArchive(const QString &path, const QString &folder)
     if (!archive)
         throw EArchiveError(QStringLiteral("\"%1\" is not a readable zip archive: %2")
                                 .arg(QDir::toNativeSeparators(path), reason));
+
+    // Refused before a byte is written, and checked again as the bytes come.
+    const auto refuse = [&path](const QString &why) {
+        return EArchiveError(QStringLiteral("The archive \"%1\" was refused: %2.")
+                                 .arg(QDir::toNativeSeparators(path), why));
+    };
+    const qint64 archiveBytes = QFileInfo(path).size();
+    const QString tooLarge = UnpackedSizeProblem(ClaimedUnpackedBytes(archive.get()), archiveBytes);
+    if (!tooLarge.isEmpty())
+        throw refuse(tooLarge);
 
     const QString rootPath = QDir::cleanPath(QDir(folder).absolutePath());
     QSet<QString> madeFolders; // spares a look at the disk per member
@@ -240,10 +331,11 @@ QStringList ExtractArchive(const QString &path, const QString &folder)
         QString relative = name;
         relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const QString target = QDir::cleanPath(rootPath + QLatin1Char('/') + relative);
-        if (!IsSafeMemberName(name) || !target.startsWith(rootPath + QLatin1Char('/'))) {
-            problems << QStringLiteral("The member \"%1\" was refused: its path leads out of the "
-                                       "working directory or is no file name on every system.")
-                            .arg(name);
+        QString refusal = MemberNameProblem(name);
+        if (refusal.isEmpty() && !target.startsWith(rootPath + QLatin1Char('/')))
+            refusal = QStringLiteral("its path leads out of the working directory");
+        if (!refusal.isEmpty()) {
+            problems << QStringLiteral("The member \"%1\" was refused: %2.").arg(name, refusal);
             continue;
         }
         if (IsLink(archive.get(), index)) {
@@ -261,7 +353,10 @@ QStringList ExtractArchive(const QString &path, const QString &folder)
         madeFolders.insert(folderToMake);
         if (isFolder)
             continue;
-        const QString problem = ExtractMember(archive.get(), index, target, buffer);
+        bool overrun = false;
+        const QString problem = ExtractMember(archive.get(), index, target, buffer, overrun);
+        if (overrun)
+            throw refuse(QStringLiteral("the member \"%1\" %2").arg(name, problem));
         if (!problem.isEmpty())
             problems << QStringLiteral("The member \"%1\" could not be extracted: %2")
                             .arg(name, problem);

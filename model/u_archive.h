@@ -36,7 +36,11 @@ void ReplaceWithArchive(const QString &folder, const QString &target, const QStr
 bool IsSafeMemberName(const QString &name);
 
 // Unpacks every member of the archive at Path into Folder, creating
-// sub-folders. A member whose path would leave Folder, a link, or a member
-// that cannot be read is left out; the result lists one message per member
-// left out. Raises EArchiveError when the file is not a readable archive.
+// sub-folders, through one buffer of fixed size. A member whose path would
+// leave Folder, a link, or a member that cannot be read is left out; the
+// result lists one message per member left out, with its reason. Raises
+// EArchiveError, naming the file and the reason, when the file is not a
+// readable archive, or when its members claim or turn out to unpack to more
+// than a project holds (2 GiB in all) or to more than 100 times the
+// archive's size (once over 16 MiB): the signs of a zip bomb.
 QStringList ExtractArchive(const QString &path, const QString &folder);

@@ -73,6 +73,28 @@ inline void CraftArchive(const QString &path, const std::vector<TCraftedMember> 
     ASSERT_EQ(zip_close(archive), 0);
 }
 
+// The archive's bytes with the unpacked size that the member Name claims,
+// in its local header and in the central directory, changed to Size, as a
+// crafted archive would claim it.
+inline QByteArray WithClaimedSize(QByteArray archive, const QByteArray &name, quint32 size)
+{
+    const auto u16 = [&archive](qsizetype at) {
+        return quint16(quint8(archive[at]) | quint8(archive[at + 1]) << 8);
+    };
+    const auto patch = [&](const QByteArray &signature, int nameLengthAt, int nameAt, int sizeAt) {
+        for (qsizetype at = archive.indexOf(signature); at >= 0;
+             at = archive.indexOf(signature, at + 1)) {
+            if (archive.mid(at + nameAt, u16(at + nameLengthAt)) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                archive[at + sizeAt + i] = char(size >> (8 * i));
+        }
+    };
+    patch(QByteArray("PK\x03\x04", 4), 26, 30, 22);
+    patch(QByteArray("PK\x01\x02", 4), 28, 46, 24);
+    return archive;
+}
+
 #ifndef Q_OS_WIN
 // While it exists, files this process writes cannot grow beyond Bytes, as on
 // a full disk: the write fails instead.

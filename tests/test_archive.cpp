@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 TEST(Archive, RoundTripsFilesAndSubfoldersWithTheComment)
@@ -55,9 +56,19 @@ TEST(Archive, RefusesMembersThatLeaveTheFolderAndExtractsTheRest)
                               {"a..b.content", "dots inside a name are harmless"},
                           });
     const QStringList problems = ExtractArchive(archive, folder);
-    EXPECT_EQ(problems.size(), 6) << problems.join('\n').toStdString();
-    for (const char *name : {"../escaped.txt", "/tmp/absolute.txt", "link", "C:/drive.txt"})
-        EXPECT_TRUE(problems.filter(QString("\"%1\" was refused").arg(name)).size() == 1) << name;
+    // Each refusal names its member and its own reason.
+    EXPECT_EQ(problems,
+              QStringList({
+                  "The member \"../escaped.txt\" was refused: its path leads out of the "
+                  "working directory.",
+                  "The member \"sub/../../escaped2.txt\" was refused: its path leads out of the "
+                  "working directory.",
+                  "The member \"/tmp/absolute.txt\" was refused: its path is absolute.",
+                  "The member \"..\\escaped3.txt\" was refused: its path leads out of the "
+                  "working directory.",
+                  "The member \"C:/drive.txt\" was refused: its path is absolute.",
+                  "The member \"link\" was refused: it is a link.",
+              }));
     EXPECT_EQ(Entries(base.path()), QStringList({"crafted.fvt", "work"}));
     EXPECT_FALSE(QFileInfo::exists("/tmp/absolute.txt"));
     EXPECT_EQ(ReadFile(folder + "/stored.content"), "plain bytes");
@@ -110,6 +121,60 @@ TEST(Archive, ReportsDamagedMembersAndGoesOn)
     EXPECT_TRUE(problems[0].startsWith("The member \"a.content\" could not be extracted"));
     EXPECT_FALSE(QFileInfo::exists(base.filePath("out/a.content")));
     EXPECT_EQ(ReadFile(base.filePath("out/b.content")), QByteArray(4000, 'b'));
+}
+
+// A zip bomb is refused before a byte is written: members that claim more
+// than a project holds, or that pack far tighter than any project does.
+// Little data packs as tightly as it likes.
+TEST(Archive, RefusesArchivesThatUnpackBeyondWhatAProjectHolds)
+{
+    QTemporaryDir base;
+    const QString archive = base.filePath("bomb.fvt");
+    const QString folder = base.filePath("work");
+    const auto expectRefused = [&](const QString &why) {
+        try {
+            ExtractArchive(archive, folder);
+            ADD_FAILURE() << "extracted; expected: " << why.toStdString();
+        } catch (const EArchiveError &error) {
+            EXPECT_EQ(error.Message(), "The archive \"" + QDir::toNativeSeparators(archive) +
+                                           "\" was refused: " + why)
+                << error.what();
+        }
+        EXPECT_EQ(Entries(folder), QStringList());
+    };
+
+    CraftArchive(archive, {{"default.xml", "<x/>"}, {"zeros.content", QByteArray(32 << 20, 0)}});
+    const QString size = QLocale::c().formattedDataSize(QFileInfo(archive).size(), 1,
+                                                        QLocale::DataSizeTraditionalFormat);
+    expectRefused("its members unpack to 32.0 MB from " + size +
+                  ", more than 100 times its size, which no project does.");
+
+    WriteFile(archive, WithClaimedSize(ReadFile(archive), "zeros.content", quint32(3) << 30));
+    expectRefused("its members unpack to more than the 2.0 GB a project may hold.");
+
+    CraftArchive(archive, {{"default.xml", "<x/>"}, {"zeros.content", QByteArray(15 << 20, 0)}});
+    EXPECT_EQ(ExtractArchive(archive, folder), QStringList());
+    EXPECT_EQ(QFileInfo(folder + "/zeros.content").size(), 15 << 20);
+}
+
+// A member that turns out to hold more than it claims refuses the archive as
+// soon as it passes its claim; nothing of it stays.
+TEST(Archive, MemberUnpackingBeyondItsClaimRefusesTheArchive)
+{
+    QTemporaryDir base;
+    const QString archive = base.filePath("liar.fvt");
+    const QString folder = base.filePath("work");
+    CraftArchive(archive, {{"default.xml", "<x/>"}, {"zeros.content", QByteArray(1 << 20, 0)}});
+    WriteFile(archive, WithClaimedSize(ReadFile(archive), "zeros.content", 1000));
+    try {
+        ExtractArchive(archive, folder);
+        ADD_FAILURE() << "extracted";
+    } catch (const EArchiveError &error) {
+        EXPECT_EQ(error.Message(), "The archive \"" + QDir::toNativeSeparators(archive) +
+                                       "\" was refused: the member \"zeros.content\" unpacks "
+                                       "to more than the 1000 bytes it claims.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder + "/zeros.content"));
 }
 
 TEST(Archive, MemberNames)

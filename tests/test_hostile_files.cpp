@@ -90,4 +90,65 @@ TEST_F(HostileFiles, SiteStartsOnTheFirstTopicWithAPage)
     EXPECT_TRUE(QFileInfo::exists(Path("site/files/" + second + ".htm")));
 }
 
+// A project document with one topic and a site to compile.
+const QByteArray SmallProject = R"(<?xml version="1.0" encoding="UTF-8"?>
+<RootElement Info="Folivant File" PropFormat="attr">
+  <TProject ExportedFileHtml="site/index.htm">
+    <TProjectNode Caption="Small" ID="{09772254-155A-4C11-A127-D276C1DD138D}" ImageIndex="-1">
+      <TTopicNode Caption="Intro" ID="{6F1C2A40-3B7D-4E59-A0C8-000000000001}" ImageIndex="-1" TopicWithText="1" />
+    </TProjectNode>
+  </TProject>
+</RootElement>
+)";
+
+// Zip bombs: a member that packs far tighter than any project, and one that
+// claims more than a project holds (the 2 MB file with a 2 GB member). The
+// file is refused before anything is unpacked, and the message says which
+// file and why.
+TEST_F(HostileFiles, ZipBombsAreRefusedBeforeAnythingIsUnpacked)
+{
+    CraftArchive(Path("Tight.fvt"),
+                 {{"default.xml", SmallProject}, {"bomb.content", QByteArray(64 << 20, 0)}});
+    ASSERT_TRUE(WriteFile(Path("Huge.fvt"), WithClaimedSize(ReadFile(Path("Tight.fvt")),
+                                                            "bomb.content", quint32(2) << 30)));
+    const struct
+    {
+        const char *file, *reason;
+    } cases[] = {
+        {"Tight.fvt", "was refused: its members unpack to 64.0 MB from "},
+        {"Huge.fvt", "was refused: its members unpack to more than the 2.0 GB a project may "
+                     "hold."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const TProgramRun run = Run({c.file, "/c", "/uxc"});
+        EXPECT_EQ(run.output, "Error: Unable to open the specified input file\n");
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.errors.contains(QByteArray(c.file) + "\" " + c.reason))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path("site")));
+    }
+}
+
+// Members that would land outside the working folder are left out, each
+// named with its own reason, and the rest of the project compiles.
+TEST_F(HostileFiles, UnsafeMembersAreNamedWithTheirReason)
+{
+    const QString outside = Path("outside.txt");
+    CraftArchive(Path("Unsafe.fvt"), {{"default.xml", SmallProject},
+                                      {outside.toUtf8().constData(), "absolute"},
+                                      {"../up.txt", "up"},
+                                      {"link", "/etc/passwd", ZIP_CM_STORE, true}});
+    const TProgramRun run = Run({"Unsafe.fvt", "/c", "/uxc"});
+    EXPECT_EQ(run.output, Success) << run.errors.toStdString();
+    for (const QString &refusal :
+         {"The member \"" + outside + "\" was refused: its path is absolute.",
+          QString("The member \"../up.txt\" was refused: its path leads out of the working "
+                  "directory."),
+          QString("The member \"link\" was refused: it is a link.")})
+        EXPECT_TRUE(run.errors.contains(refusal.toUtf8())) << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo::exists(Path("site/index.htm")));
+}
+
 } // namespace
