@@ -222,23 +222,52 @@ TTakenTopicIDs::TTakenTopicIDs(const TTocTree &tree)
 void TTakenTopicIDs::Note(const TTopicNode &topic)
 {
     m_topicIDs.insert(AsciiUpperCase(topic.TopicID()));
-    m_contextNbs.insert(AsciiUpperCase(topic.ContextNb()));
+    TakeContextNbText(topic.ContextNb());
+}
+
+void TTakenTopicIDs::TakeContextNbText(const QString &contextNb)
+{
+    m_contextNbs.insert(AsciiUpperCase(contextNb));
+    bool isNumber = false;
+    const qint64 value = contextNb.toLongLong(&isNumber);
+    if (isNumber && QString::number(value) == contextNb)
+        m_numbers.insert(value);
 }
 
 QString TTakenTopicIDs::TakeTopicID(const QString &wanted)
 {
-    const QString id = UniqueTopicIDAmong(wanted, [this](const QString &candidate) {
-        return !m_topicIDs.contains(AsciiUpperCase(candidate));
-    });
-    m_topicIDs.insert(AsciiUpperCase(id));
-    return id;
+    const QString base = TopicIDBase(wanted);
+    QString candidate = base;
+    if (m_topicIDs.contains(AsciiUpperCase(candidate))) {
+        int n = qMax(2, m_nextSuffix.value(base));
+        while (m_topicIDs.contains(AsciiUpperCase(candidate = TopicIDCandidate(base, n))))
+            ++n;
+        m_nextSuffix.insert(base, n + 1);
+    }
+    m_topicIDs.insert(AsciiUpperCase(candidate));
+    return candidate;
+}
+
+qint64 TTakenTopicIDs::FirstFreeNumber(qint64 value)
+{
+    std::vector<qint64> passed;
+    while (m_numbers.contains(value)) {
+        passed.push_back(value);
+        value = m_searchFrom.value(value, value + 1);
+    }
+    // The next search from any of them can start where this one ended.
+    for (const qint64 number : passed)
+        m_searchFrom.insert(number, value);
+    return value;
 }
 
 QString TTakenTopicIDs::TakeContextNb(const QString &wanted)
 {
-    const QString contextNb = UniqueContextNbAmong(wanted, [this](const QString &candidate) {
-        return !m_contextNbs.contains(AsciiUpperCase(candidate));
-    });
-    m_contextNbs.insert(AsciiUpperCase(contextNb));
+    const QString digits = ContextNbDigits(wanted);
+    const qint64 value = ContextNbValue(digits);
+    const QString contextNb = m_contextNbs.contains(AsciiUpperCase(digits))
+                                  ? QString::number(FirstFreeNumber(value + 1))
+                                  : digits;
+    TakeContextNbText(contextNb);
     return contextNb;
 }

@@ -5,6 +5,7 @@
 // drop all go through these rules.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -90,8 +91,19 @@ public:
 
 private:
     void Note(const TTopicNode &topic);
+    void TakeContextNbText(const QString &contextNb);
+    // The smallest number from Value on that is not taken.
+    qint64 FirstFreeNumber(qint64 value);
 
     // Upper-cased, as topic IDs and context numbers are compared.
     QSet<QString> m_topicIDs;
     QSet<QString> m_contextNbs;
+    // Where counting goes on for a base, once its lower suffixes are taken:
+    // nothing is freed while IDs are taken, so they stay taken.
+    QHash<QString, int> m_nextSuffix;
+    // The context numbers written as plain numbers ("12", not "012"), the
+    // only ones counting can meet, and for a taken number a number from
+    // which the search for a free one may go on.
+    QSet<qint64> m_numbers;
+    QHash<qint64, qint64> m_searchFrom;
 };

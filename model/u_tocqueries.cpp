@@ -113,43 +113,50 @@ bool TTocQueries::IsContextNbFree(const QString &contextNb, TTocRow *start) cons
     });
 }
 
-QString UniqueTopicIDAmong(const QString &wanted, const TIsFree &isFree)
+QString TopicIDBase(const QString &wanted)
 {
-    const QString base = Filtered(wanted, IsAsciiLetterOrDigit).left(MaxTopicIDLength);
-    QString candidate = base;
-    for (int n = 2; !isFree(candidate); ++n) {
-        const QString suffix = QString::number(n);
-        candidate = base.left(MaxTopicIDLength - suffix.size()) + suffix;
-    }
-    return candidate;
+    return Filtered(wanted, IsAsciiLetterOrDigit).left(MaxTopicIDLength);
+}
+
+QString TopicIDCandidate(const QString &base, int n)
+{
+    const QString suffix = QString::number(n);
+    return base.left(MaxTopicIDLength - suffix.size()) + suffix;
 }
 
 QString TTocQueries::UniqueTopicID(const QString &wanted) const
 {
-    return UniqueTopicIDAmong(
-        wanted, [this](const QString &candidate) { return IsTopicIDFree(candidate); });
+    const QString base = TopicIDBase(wanted);
+    QString candidate = base;
+    for (int n = 2; !IsTopicIDFree(candidate); ++n)
+        candidate = TopicIDCandidate(base, n);
+    return candidate;
 }
 
-QString UniqueContextNbAmong(const QString &wanted, const TIsFree &isFree)
+QString ContextNbDigits(const QString &wanted)
 {
-    QString digits =
+    const QString digits =
         Filtered(wanted, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-    if (digits.isEmpty())
-        digits = QStringLiteral("0");
+    return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+qint64 ContextNbValue(const QString &digits)
+{
     bool ok = false;
-    // Counting goes on in 64 bits, so the highest 32-bit number is followed
-    // by the next one rather than a negative one.
-    qint64 n = digits.toInt(&ok);
+    const qint64 value = digits.toInt(&ok);
     if (!ok)
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(digits));
-    QString candidate = digits;
-    while (!isFree(candidate))
-        candidate = QString::number(++n);
-    return candidate;
+    return value;
 }
 
 QString TTocQueries::UniqueContextNb(const QString &wanted) const
 {
-    return UniqueContextNbAmong(
-        wanted, [this](const QString &candidate) { return IsContextNbFree(candidate); });
+    const QString digits = ContextNbDigits(wanted);
+    // Counting goes on in 64 bits, so the highest 32-bit number is followed
+    // by the next one rather than a negative one.
+    qint64 n = ContextNbValue(digits);
+    QString candidate = digits;
+    while (!IsContextNbFree(candidate))
+        candidate = QString::number(++n);
+    return candidate;
 }

@@ -24,12 +24,16 @@ public:
 // Queries over a tree. Start is the row whose subtree is searched (the row
 // itself included), or none for the whole tree; every walk goes in TOC order
 // and the topic queries pass over every node that is not a topic.
-// The rules of UniqueTopicID and UniqueContextNb with IsFree telling which
-// candidates are free, for callers that know the taken ones without a walk
-// of the tree (many topics added at once).
-using TIsFree = std::function<bool(const QString &candidate)>;
-QString UniqueTopicIDAmong(const QString &wanted, const TIsFree &isFree);
-QString UniqueContextNbAmong(const QString &wanted, const TIsFree &isFree);
+// The candidates UniqueTopicID tries, for callers that keep their own
+// record of the taken IDs: the base (Wanted's ASCII letters and digits, at
+// most 30 of them), then the base ending in 2, 3, ...
+QString TopicIDBase(const QString &wanted);
+QString TopicIDCandidate(const QString &base, int n);
+// Where UniqueContextNb starts counting: Wanted's digits ("0" without any)
+// and their value, which fails with EConvertError beyond a signed 32-bit
+// number.
+QString ContextNbDigits(const QString &wanted);
+qint64 ContextNbValue(const QString &digits);
 
 class TTocQueries
 {

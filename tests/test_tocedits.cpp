@@ -206,3 +206,39 @@ TEST_F(TocEditsTest, ACopyOfIntroIsIntro2WhereverItGoes)
     TTocRow *subtreeCopy = CopyRowsTo(m_tree, {parent}, {Row("C"), TRowTarget::Into}).front();
     EXPECT_EQ(Topic(subtreeCopy->Child(0)).TopicID(), "Guide2");
 }
+
+TEST_F(TocEditsTest, ABatchOfCopiesGetsTheIDsThatCopiesOneByOneWouldGet)
+{
+    // Topic IDs and context numbers that make counting go a long way:
+    // empty IDs, taken suffixes, gaps, numbers written with leading zeros.
+    TTocRow *project = m_tree.FirstRow();
+    std::vector<TTocRow *> sources;
+    for (int i = 0; i < 12; ++i) {
+        const QString contextNb = i == 2   ? QString()
+                                  : i == 5 ? QStringLiteral("007")
+                                           : QString::number(i);
+        sources.push_back(
+            AddTopic(project, i % 3 == 0 ? QString() : QStringLiteral("T%1").arg(i), contextNb));
+    }
+    const auto idsOf = [](TTocRow *holder) {
+        QStringList ids;
+        for (int i = 0; i < holder->ChildCount(); ++i)
+            ids << Topic(holder->Child(i)).TopicID() + "/" + Topic(holder->Child(i)).ContextNb();
+        return ids;
+    };
+
+    // One by one, each asking the whole tree: the rule itself.
+    TTocRow *oneByOne = m_tree.AddChild(project, NewNode<TTopicLink>("One by one"));
+    for (const TTocRow *source : sources) {
+        const TTopicNode &topic = Topic(const_cast<TTocRow *>(source));
+        const QString contextNb =
+            topic.ContextNb().isEmpty() ? QString() : m_project.UniqueContextNb(topic.ContextNb());
+        AddTopic(oneByOne, m_project.UniqueTopicID(topic.TopicID()), contextNb);
+    }
+    const QStringList expected = idsOf(oneByOne);
+    m_tree.DeleteRow(oneByOne);
+
+    TTocRow *batch = m_tree.AddChild(project, NewNode<TTopicLink>("Batch"));
+    CopyRowsTo(m_tree, sources, {batch, TRowTarget::Into});
+    EXPECT_EQ(idsOf(batch), expected);
+}
