@@ -39,6 +39,17 @@ qreal TextWidth(const QFontMetricsF &metrics, const QString &text, int minWidth)
     return std::max<qreal>(minWidth, std::ceil(metrics.horizontalAdvance(text)));
 }
 
+// Qt stands an inline object that is neither centred nor aligned with the
+// line's top or bottom on the baseline: its whole height lies above it. An
+// item that shows text there draws its text on that baseline, and its box
+// (the one the look of a label is measured in) reaches below by the text's
+// descent, as the text around it does.
+bool OnBaseline(const QTextCharFormat &format)
+{
+    const QTextCharFormat::VerticalAlignment alignment = format.verticalAlignment();
+    return alignment == QTextCharFormat::AlignNormal || alignment == QTextCharFormat::AlignBaseline;
+}
+
 // Lays out and draws the items for a document's layout.
 class TContentItemHandler : public QObject, public QTextObjectInterface
 {
@@ -138,7 +149,16 @@ QFont TRVfvtBaseItem::Font(const QTextDocument &document) const
 QSizeF TRVfvtBaseItem::Size(const QTextDocument &document) const
 {
     const QFontMetricsF metrics = Metrics(Font(document), document);
-    return QSizeF(TextWidth(metrics, m_text, m_minWidth), std::ceil(metrics.height()));
+    return QSizeF(TextWidth(metrics, m_text, m_minWidth),
+                  std::ceil(OnBaseline(m_textStyle) ? metrics.ascent() : metrics.height()));
+}
+
+QRectF TRVfvtBaseItem::LabelBox(const QRectF &rect, const QTextDocument &document,
+                                const QTextCharFormat &paintFormat) const
+{
+    if (!OnBaseline(paintFormat))
+        return rect;
+    return rect.adjusted(0, 0, 0, Metrics(Font(document), document).descent());
 }
 
 void TRVfvtBaseItem::Paint(QPainter &painter, const QRectF &rect, const QTextDocument &document,
@@ -153,14 +173,23 @@ void TRVfvtBaseItem::PaintLabel(QPainter &painter, const QRectF &rect,
 {
     painter.save();
     if (paintFormat.hasProperty(QTextFormat::BackgroundBrush))
-        painter.fillRect(rect, paintFormat.background());
+        painter.fillRect(LabelBox(rect, document, paintFormat), paintFormat.background());
     if (paintFormat.hasProperty(QTextFormat::ForegroundBrush))
         painter.setPen(paintFormat.foreground().color());
-    painter.setFont(Font(document));
+    const QFont font = Font(document);
+    painter.setFont(font);
     const int horizontal = m_alignment == taRightJustify ? Qt::AlignRight
                            : m_alignment == taCenter     ? Qt::AlignHCenter
                                                          : Qt::AlignLeft;
-    painter.drawText(rect, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    if (OnBaseline(paintFormat)) {
+        const qreal width = Metrics(font, document).horizontalAdvance(m_text);
+        const qreal x = horizontal == Qt::AlignRight     ? rect.right() - width
+                        : horizontal == Qt::AlignHCenter ? rect.center().x() - width / 2
+                                                         : rect.left();
+        painter.drawText(QPointF(x, rect.bottom()), m_text);
+    } else {
+        painter.drawText(rect, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
+    }
     painter.restore();
 }
 
@@ -205,7 +234,7 @@ void TRVfvtVariable::Paint(QPainter &painter, const QRectF &rect, const QTextDoc
                            const QTextCharFormat &paintFormat) const
 {
     PaintLabel(painter, rect, document, paintFormat);
-    const QPolygonF underline = VariableUnderline(rect);
+    const QPolygonF underline = VariableUnderline(LabelBox(rect, document, paintFormat));
     if (underline.isEmpty())
         return;
     const QPen pen = painter.pen();

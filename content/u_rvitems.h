@@ -79,6 +79,10 @@ protected:
 
     // The label's own ways: its text in its text style.
     QFont Font(const QTextDocument &document) const;
+    // The box the label's text fills: Rect, reaching below the baseline by
+    // the text's descent when the item stands on the baseline.
+    QRectF LabelBox(const QRectF &rect, const QTextDocument &document,
+                    const QTextCharFormat &paintFormat) const;
     void PaintLabel(QPainter &painter, const QRectF &rect, const QTextDocument &document,
                     const QTextCharFormat &paintFormat) const;
 

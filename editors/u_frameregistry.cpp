@@ -1,5 +1,6 @@
 #include "editors/u_frameregistry.h"
 
+#include "editors/fr_topiceditor.h"
 #include "editors/fr_welcome.h"
 
 namespace {
@@ -17,6 +18,7 @@ struct TRegisteredFrame
 
 const TRegisteredFrame Frames[] = {
     {TEditorFrame::Welcome, Make<Tframe_welcome>},
+    {TEditorFrame::TopicEditor, Make<Tframe_topiceditor>},
 };
 
 } // namespace

@@ -81,7 +81,7 @@ TProject::TProject(TTocTree &tree, TProjectView *view)
 
 TProject::~TProject()
 {
-    m_activeFrame = nullptr;
+    DetachEditor();
     m_tree.Clear();
 }
 
@@ -119,7 +119,7 @@ void TProject::ResetSettings()
 TTocRow *TProject::ResetTree()
 {
     // The frame's node goes with the old tree.
-    m_activeFrame = nullptr;
+    DetachEditor();
     m_tree.Clear();
     TTocRow *row = m_tree.AddChild(nullptr, NewNode<TProjectNode>());
     m_projectNode = static_cast<TProjectNode *>(row->Node());
@@ -205,7 +205,7 @@ void TProject::LoadArchive()
 
 void TProject::LoadXMLFile(const QString &path)
 {
-    m_activeFrame = nullptr;
+    DetachEditor();
     m_tree.Clear();
     m_projectNode = nullptr;
     try {
@@ -307,14 +307,23 @@ void TProject::CommitEditor()
         m_activeFrame->CommitChanges();
 }
 
+void TProject::DetachEditor()
+{
+    if (m_activeFrame)
+        m_activeFrame->ReleaseNode();
+    m_activeFrame = nullptr;
+}
+
 void TProject::ShowNodeEditor(TTocRow *row, const TFrameProvider &frameProvider)
 {
     if (!row || !row->Node() || !m_view || !frameProvider)
         return;
     m_activeFrame = frameProvider(row->Node()->EditorFrame());
     if (m_activeFrame) {
-        m_activeFrame->LoadNode(row->Node(), &m_tree);
+        // Before the load: loading may already report an edit, and the
+        // frame may still hold the handler of a project that is gone.
         m_activeFrame->SetOnModified([this] { MarkModified(); });
+        m_activeFrame->LoadNode(row->Node(), &m_tree);
     }
 }
 

@@ -46,6 +46,9 @@ public:
     // Shows the node afresh after it changed elsewhere (its caption renamed
     // in the tree); the frames that show nothing of such changes ignore it.
     virtual void ReloadNode() {}
+    // The node is about to be freed (its row deleted, the tree emptied, the
+    // project closed): the frame must not touch it any more.
+    virtual void ReleaseNode() {}
     // Called on every edit.
     virtual void SetOnModified(std::function<void()> handler) = 0;
 };
@@ -144,8 +147,9 @@ public:
     // Tells the active frame to write its pending edits into its node.
     void CommitEditor();
     // The active frame's node is about to be freed: commit first, then this
-    // unbinds the frame, so nothing writes into the freed node.
-    void DetachEditor() { m_activeFrame = nullptr; }
+    // tells the frame (ReleaseNode) and unbinds it, so nothing writes into
+    // the freed node.
+    void DetachEditor();
     // Shows the frame of Row's node kind and binds it to the node.
     void ShowNodeEditor(TTocRow *row, const TFrameProvider &frameProvider);
     // Commits the editor and runs the exporter for OutputFile (empty: the

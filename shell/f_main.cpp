@@ -122,8 +122,13 @@ Tform_main::~Tform_main()
     // window: what it says on its way out must not reach here.
     m_TocPanel->disconnect(this);
     SaveLayout();
-    m_Config.reset();
+    // The project goes first, then the frames, which save their own layouts
+    // into the configuration before it is written.
     FreeProject();
+    qDeleteAll(m_frames);
+    m_frames.clear();
+    m_CurrentFrame = nullptr;
+    m_Config.reset();
 }
 
 void Tform_main::CreateActions()

@@ -1,5 +1,7 @@
 #include "shell/u_images.h"
 
+#include "shell/u_iconkit.h"
+
 #include <QFont>
 #include <QList>
 #include <QPainter>
@@ -11,18 +13,10 @@
 #include <array>
 #include <functional>
 
-namespace {
+namespace IconKit {
 
-// Every picture is drawn in a box of 16 by 16 units; the painter is scaled to
-// the size asked for.
-constexpr qreal Box = 16;
 const int PixmapSizes[] = {16, 20, 24, 32, 48};
 
-// The colours of one coloured thing: its body, its outline and a highlight.
-struct TTint
-{
-    QColor fill, dark, light;
-};
 const TTint Blue{QColor(0x3c, 0x78, 0xd8), QColor(0x1f, 0x4e, 0x9c), QColor(0xb4, 0xcf, 0xf5)};
 const TTint Red{QColor(0xd9, 0x45, 0x3b), QColor(0x8e, 0x22, 0x19), QColor(0xf5, 0xbd, 0xb8)};
 const TTint Green{QColor(0x3f, 0xa3, 0x4d), QColor(0x1f, 0x6b, 0x2a), QColor(0xbf, 0xe8, 0xc5)};
@@ -34,9 +28,8 @@ const TTint Grey{QColor(0x9a, 0xa0, 0xa8), QColor(0x5a, 0x60, 0x68), QColor(0xe4
 const QColor PaperEdge(0x6e, 0x6e, 0x6e);
 const QColor TextLine(0x9d, 0xb4, 0xd6);
 const QPointF BadgeCentre(11.5, 11.5);
-constexpr int CommandImageCount = int(TCommandImage::InsertAsChild) + 1;
 
-QPen Pen(const QColor &colour, qreal width = 1)
+QPen Pen(const QColor &colour, qreal width)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
@@ -526,7 +519,29 @@ void NewRowAt(QPainter &p, int row, qreal indent)
     }
 }
 
-using TDrawing = std::function<void(QPainter &)>;
+QIcon Render(const TDrawing &draw)
+{
+    QIcon icon;
+    for (const int size : PixmapSizes) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / Box, size / Box);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace IconKit
+
+namespace {
+
+using namespace IconKit;
+
+constexpr int CommandImageCount = int(TCommandImage::InsertAsChild) + 1;
 
 // The palette, 7 to a row, then the project's picture.
 const std::array<TDrawing, TocProjectImage + 1> &Drawings()
@@ -669,22 +684,6 @@ const TDrawing &CommandDrawing(TCommandImage image)
         [](QPainter &p) { NewRowAt(p, 2, 4); },
     };
     return drawings[size_t(image)];
-}
-
-QIcon Render(const TDrawing &draw)
-{
-    QIcon icon;
-    for (const int size : PixmapSizes) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / Box, size / Box);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
 }
 
 } // namespace

@@ -1,0 +1,484 @@
+#include "editors/fr_topiceditor.h"
+
+#include "content/u_docstream.h"
+#include "content/u_pictures.h"
+#include "content/u_textstyle0.h"
+#include "editors/u_contextnbedit.h"
+#include "editors/u_editimages.h"
+#include "editors/u_editorhost.h"
+#include "editors/u_flowlayout.h"
+#include "editors/u_richedit.h"
+#include "editors/u_stylesheet.h"
+#include "model/u_nodes.h"
+#include "model/u_project.h"
+#include "model/u_toctree.h"
+#include "model/u_variables.h"
+#include "shell/u_actions.h"
+#include "shell/u_dialogs.h"
+#include "util/u_config.h"
+#include "util/u_error.h"
+#include "util/u_utils.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The frame's bar layout in the configuration store; a layout saved by
+// another version of the frame is not restored.
+const QString LayoutKey = QStringLiteral("Toolbars/te");
+constexpr int LayoutVersion = 1;
+
+// The editor's margins, in pixels.
+constexpr int EditorMargin = 5;
+constexpr int TitleEditWidth = 130;
+constexpr int TopicIDEditWidth = 90;
+constexpr int TopicIDMaxLength = 255;
+constexpr int ContextNbEditWidth = 55;
+constexpr int KeywordPanelWidth = 200;
+constexpr int BalloonMilliseconds = 5000;
+
+const QString EmptyTopicPicture = QStringLiteral("EmptyTopicIcon");
+
+QLabel *BarLabel(const QString &text, QWidget *buddy, QWidget *bar)
+{
+    auto *label = new QLabel(text, bar);
+    label->setBuddy(buddy);
+    label->setContentsMargins(6, 0, 0, 0);
+    return label;
+}
+
+} // namespace
+
+Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
+    : TBaseFrame(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("frame_topiceditor"));
+
+    // The frame's own window, so that its bars dock inside the frame and
+    // never among the main window's.
+    m_bars = new QMainWindow(this);
+    // A main window is always made a window of its own; this one lives
+    // inside the frame.
+    m_bars->setWindowFlags(Qt::Widget);
+    m_bars->setObjectName(QStringLiteral("pTopicEditor"));
+    m_bars->setDockOptions(QMainWindow::AnimatedDocks);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_bars);
+
+    m_rvEditor = new TRichEdit(m_bars);
+    m_rvEditor->SetVariableValue([this](const QString &name) -> QString {
+        TProject *project = m_host.Project();
+        if (!project)
+            return {};
+        QString value;
+        project->ProjectNode()->Variables()->ReadValue(name, value);
+        return value;
+    });
+    connect(m_rvEditor->document(), &QTextDocument::contentsChanged, this,
+            &Tframe_topiceditor::DocumentChanged);
+    m_bars->setCentralWidget(m_rvEditor);
+
+    CreateActions();
+    CreatePropertiesBar();
+
+    // The keyword panel's place: a panel docked on the right, hidden at
+    // first, that the keyword panel fills.
+    m_dpKeywords = new QDockWidget(QStringLiteral("Keywords"), m_bars);
+    m_dpKeywords->setObjectName(QStringLiteral("dpKeywords"));
+    m_dpKeywords->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_dpKeywords->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    m_bars->addDockWidget(Qt::RightDockWidgetArea, m_dpKeywords);
+    m_bars->resizeDocks({m_dpKeywords}, {KeywordPanelWidth}, Qt::Horizontal);
+    m_dpKeywords->hide();
+
+    m_bars->restoreState(m_host.Config().Settings().value(LayoutKey).toByteArray(), LayoutVersion);
+    m_actions->Update();
+}
+
+Tframe_topiceditor::~Tframe_topiceditor()
+{
+    m_host.Config().Settings().setValue(LayoutKey, m_bars->saveState(LayoutVersion));
+}
+
+void Tframe_topiceditor::CreateActions()
+{
+    m_actions = new TActionTable(this, [this](const std::function<void()> &command) {
+        try {
+            command();
+        } catch (const std::exception &error) {
+            m_host.UserDialogs().TellFailure(this, error);
+        }
+    });
+    m_actions->Add({
+        {"actnEmptyTopic",
+         QStringLiteral("Empty Topic"),
+         QStringLiteral("The topic is a chapter without text of its own"),
+         {},
+         EditImage(TEditImage::EmptyTopic),
+         [this] { return Topic() != nullptr; },
+         [this] { ActnEmptyTopicExecute(); },
+         true,
+         Qt::WidgetWithChildrenShortcut},
+        {"actnKeywords",
+         QStringLiteral("Keywords"),
+         QStringLiteral("Show or hide the keywords of the topic"),
+         {},
+         EditImage(TEditImage::Keywords),
+         // The keyword panel is not part of the program yet.
+         [] { return false; },
+         [this] { m_dpKeywords->setVisible(m_dpKeywords->isHidden()); },
+         true,
+         Qt::WidgetWithChildrenShortcut},
+    });
+}
+
+QAction *Tframe_topiceditor::Action(const QString &name) const
+{
+    return m_actions->Action(name);
+}
+
+void Tframe_topiceditor::CreatePropertiesBar()
+{
+    m_tbTopicProperties = new QToolBar(QStringLiteral("Topic Properties"), m_bars);
+    m_tbTopicProperties->setObjectName(QStringLiteral("tbTopicProperties"));
+    m_tbTopicProperties->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    m_tbTopicProperties->setFloatable(false);
+    // Its fields wrap onto a second line rather than hide when the frame is
+    // narrow.
+    auto *panel = new TFlowPanel(m_tbTopicProperties);
+    const auto toggle = [panel](QAction *action) {
+        auto *button = new QToolButton(panel);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(16, 16));
+        return button;
+    };
+
+    m_eTopicTitle = new QLineEdit(panel);
+    m_eTopicTitle->setObjectName(QStringLiteral("eTopicTitle"));
+    m_eTopicTitle->setFixedWidth(TitleEditWidth);
+    connect(m_eTopicTitle, &QLineEdit::textEdited, this, [this] { Flag(pfTitle); });
+
+    m_eTopicID = new QLineEdit(panel);
+    m_eTopicID->setObjectName(QStringLiteral("eTopicID"));
+    m_eTopicID->setFixedWidth(TopicIDEditWidth);
+    m_eTopicID->setMaxLength(TopicIDMaxLength);
+    connect(m_eTopicID, &QLineEdit::textEdited, this, [this] { Flag(pfTopicID); });
+    connect(m_eTopicID, &QLineEdit::editingFinished, this, &Tframe_topiceditor::AcceptTopicID);
+
+    m_eContextNb = new TContextNbEdit(panel);
+    m_eContextNb->setFixedWidth(ContextNbEditWidth + 20);
+    connect(m_eContextNb, &TContextNbEdit::ValueChanged, this, [this] { Flag(pfContextNb); });
+
+    TFlowLayout &fields = panel->Layout();
+    fields.AddGroup({toggle(Action(QStringLiteral("actnEmptyTopic")))});
+    fields.AddGroup(
+        {BarLabel(QStringLiteral("Topic title:"), m_eTopicTitle, panel), m_eTopicTitle});
+    fields.AddGroup({BarLabel(QStringLiteral("Topic ID:"), m_eTopicID, panel), m_eTopicID});
+    fields.AddGroup(
+        {BarLabel(QStringLiteral("Context Number:"), m_eContextNb, panel), m_eContextNb});
+    fields.AddGroup({toggle(Action(QStringLiteral("actnKeywords")))});
+    m_tbTopicProperties->addWidget(panel);
+    m_bars->addToolBar(Qt::BottomToolBarArea, m_tbTopicProperties);
+}
+
+TTopicNode *Tframe_topiceditor::Topic() const
+{
+    return dynamic_cast<TTopicNode *>(Node());
+}
+
+bool Tframe_topiceditor::ShowsEmptyTopic() const
+{
+    return Action(QStringLiteral("actnEmptyTopic"))->isChecked();
+}
+
+void Tframe_topiceditor::Flag(TPendingFlag flag)
+{
+    if (m_loading || !Topic())
+        return;
+    m_pending |= flag;
+    Modified();
+}
+
+void Tframe_topiceditor::DocumentChanged()
+{
+    if (m_showingNotice)
+        return;
+    Flag(pfContent);
+}
+
+// --- Loading and committing ---------------------------------------------------
+
+void Tframe_topiceditor::LoadNode(TBaseNode *node, TTocTree *tree)
+{
+    m_loading = true;
+    const auto done = qScopeGuard([this] { m_loading = false; });
+    TBaseFrame::LoadNode(node, tree);
+    m_actions->Update();
+    TTopicNode *topic = Topic();
+    if (!topic)
+        return;
+
+    m_pending = {};
+    if (topic->TopicWithText())
+        LoadContent(true);
+    m_eContextNb->SetText(topic->ContextNb());
+    m_eTopicID->setText(topic->TopicID());
+    m_acceptedTopicID = topic->TopicID();
+    m_eTopicTitle->setText(topic->TopicTitle());
+    m_topicKey = topic->ID();
+
+    QAction *emptyTopic = Action(QStringLiteral("actnEmptyTopic"));
+    if (emptyTopic->isChecked() != !topic->TopicWithText())
+        emptyTopic->trigger();
+    else
+        EnableEditing(!emptyTopic->isChecked());
+}
+
+void Tframe_topiceditor::ResetEditor()
+{
+    QTextDocument &document = *m_rvEditor->document();
+    document.clear();
+    QTextFrameFormat root = document.rootFrame()->frameFormat();
+    root.clearBackground();
+    root.clearProperty(QTextFormat::BackgroundImageUrl);
+    root.setMargin(EditorMargin);
+    document.rootFrame()->setFrameFormat(root);
+    m_rvEditor->setPalette(QPalette());
+    m_rvEditor->setReadOnly(false);
+    m_unreadable = false;
+}
+
+void Tframe_topiceditor::LoadContent(bool checkStyle0)
+{
+    TTopicNode *topic = Topic();
+    QTextDocument &document = *m_rvEditor->document();
+    m_showingNotice = true;
+    {
+        const auto loaded = qScopeGuard([this] { m_showingNotice = false; });
+        ResetEditor();
+        try {
+            if (!topic->Content().isEmpty())
+                LoadDocumentStream(document, topic->Content());
+        } catch (const EFolivantError &error) {
+            WriteUnreadableNotice(error.Message());
+            return;
+        }
+        if (checkStyle0 && m_host.Project()) {
+            const TFVTFont &defaultFont = m_host.Project()->DefaultFont();
+            if (!(TextStyle0(document) == defaultFont)) {
+                SetTextStyle0(document, defaultFont);
+                m_pending |= pfContent;
+            }
+        }
+    }
+    document.clearUndoRedoStacks();
+    document.setModified(false);
+    m_rvEditor->moveCursor(QTextCursor::Start);
+}
+
+void Tframe_topiceditor::CommitChanges()
+{
+    TTopicNode *topic = Topic();
+    if (!topic)
+        return;
+    // An ID typed without leaving its field is accepted now, so that no
+    // commit ever stores one that is taken or not allowed.
+    if (m_eTopicID->text() != m_acceptedTopicID)
+        AcceptTopicID();
+    if (m_pending & pfContent) {
+        if (!ShowsEmptyTopic() && !m_unreadable)
+            topic->SetContent(SaveDocumentStream(*m_rvEditor->document()));
+        m_pending &= ~TPendingFlags(pfContent);
+        Modified();
+    }
+    if (m_pending & pfContextNb) {
+        topic->SetContextNb(TContextNbEdit::Accepted(m_eContextNb->Text()));
+        m_pending &= ~TPendingFlags(pfContextNb);
+    }
+    // The keywords flag belongs to the keyword panel, which writes its tree
+    // into the project's keyword index itself.
+    m_pending &= ~TPendingFlags(pfKeywords);
+    if (m_pending & pfTopicID) {
+        topic->SetTopicID(m_eTopicID->text());
+        m_pending &= ~TPendingFlags(pfTopicID);
+    }
+    if (m_pending & pfTitle) {
+        topic->SetTopicTitle(m_eTopicTitle->text());
+        m_pending &= ~TPendingFlags(pfTitle);
+    }
+    if (m_pending & pfEmptyState) {
+        topic->SetTopicWithText(!ShowsEmptyTopic());
+        m_pending &= ~TPendingFlags(pfEmptyState);
+    }
+}
+
+void Tframe_topiceditor::ReleaseNode()
+{
+    TBaseFrame::ReleaseNode();
+    m_pending = {};
+    m_topicKey.clear();
+    m_actions->Update();
+}
+
+void Tframe_topiceditor::ReloadContent()
+{
+    TTopicNode *topic = Topic();
+    if (!topic)
+        return;
+    const int scroll = m_rvEditor->verticalScrollBar()->value();
+    const QTextCursor selection = m_rvEditor->textCursor();
+    const int anchor = selection.anchor();
+    const int position = selection.position();
+    if (topic->TopicWithText() && !ShowsEmptyTopic()) {
+        m_loading = true;
+        const auto done = qScopeGuard([this] { m_loading = false; });
+        LoadContent(false);
+    }
+    QTextCursor restored(m_rvEditor->document());
+    const int end = m_rvEditor->document()->characterCount() - 1;
+    restored.setPosition(std::clamp(anchor, 0, end));
+    restored.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
+    m_rvEditor->setTextCursor(restored);
+    m_rvEditor->verticalScrollBar()->setValue(scroll);
+}
+
+// --- Topic ID -------------------------------------------------------------------
+
+QString Tframe_topiceditor::AcceptableTopicID(const QString &typed) const
+{
+    TProject *project = m_host.Project();
+    if (!project)
+        return typed;
+    const TTopicNode *self = Topic();
+    return UniqueTopicIDAmong(typed, [&](const QString &candidate) {
+        const QString wanted = AsciiUpperCase(candidate);
+        return !project->Tree().IterateSubtree(nullptr, [&](TTocRow &row) {
+            const auto *topic = dynamic_cast<const TTopicNode *>(row.Node());
+            return topic && topic != self && AsciiUpperCase(topic->TopicID()) == wanted;
+        });
+    });
+}
+
+void Tframe_topiceditor::AcceptTopicID()
+{
+    const QString typed = m_eTopicID->text();
+    if (typed == m_acceptedTopicID || !Topic())
+        return;
+    const QString accepted = AcceptableTopicID(typed);
+    m_acceptedTopicID = accepted;
+    if (accepted == typed)
+        return;
+    m_eTopicID->setText(accepted);
+    Flag(pfTopicID);
+    m_eTopicID->selectAll();
+    m_host.ShowBalloon(m_eTopicID, BalloonMilliseconds, TBalloonIcon::Warning,
+                       QStringLiteral("The topic ID \"%1\" is either used or invalid.\r\nIt has "
+                                      "been changed to \"%2\"")
+                           .arg(typed, accepted),
+                       QStringLiteral("Incorrect Topic ID"));
+}
+
+// --- Empty topic ------------------------------------------------------------------
+
+void Tframe_topiceditor::ActnEmptyTopicExecute()
+{
+    TTopicNode *topic = Topic();
+    if (!topic)
+        return;
+    const bool empty = ShowsEmptyTopic();
+    EnableEditing(!empty);
+    if (empty) {
+        m_dpKeywords->hide();
+        if (!m_loading && !m_showingNotice && !m_unreadable) {
+            topic->SetContent(SaveDocumentStream(*m_rvEditor->document()));
+            m_pending &= ~TPendingFlags(pfContent);
+        }
+        WriteEmptyTopicNotice();
+    } else {
+        LoadContent(m_loading);
+    }
+    m_pending |= pfEmptyState;
+    Modified();
+}
+
+void Tframe_topiceditor::EnableEditing(bool enabled)
+{
+    m_rvEditor->setReadOnly(!enabled || m_unreadable);
+    for (QWidget *edit : {static_cast<QWidget *>(m_eTopicTitle), static_cast<QWidget *>(m_eTopicID),
+                          static_cast<QWidget *>(m_eContextNb)})
+        edit->setEnabled(enabled);
+}
+
+void Tframe_topiceditor::WriteEmptyTopicNotice()
+{
+    m_showingNotice = true;
+    const auto written = qScopeGuard([this] { m_showingNotice = false; });
+    ResetEditor();
+    QTextDocument &document = *m_rvEditor->document();
+    QPalette notice = m_rvEditor->palette();
+    notice.setColor(QPalette::Base, notice.color(QPalette::ToolTipBase));
+    m_rvEditor->setPalette(notice);
+
+    const QImage icon = EditImage(TEditImage::EmptyTopic).pixmap(16, 16).toImage();
+    document.addResource(QTextDocument::ImageResource, QUrl(EmptyTopicPicture), icon);
+    QTextCursor cursor(&document);
+    QTextImageFormat picture;
+    picture.setName(EmptyTopicPicture);
+    picture.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    cursor.insertImage(picture);
+    const auto text = [&](const QString &chunk, int style) {
+        QString lines = chunk;
+        cursor.insertText(lines.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator)),
+                          TextStyle(style).Format);
+    };
+    text(QStringLiteral(" This is an empty topic"), tsFontHintTitle);
+    cursor.insertBlock();
+    text(QStringLiteral("This topic is set to be a chapter without text.\r\nThis means that no "
+                        "text will be associated with this topic once exported.\r\nTo activate "
+                        "text in this topic, you must uncheck the "),
+         tsFontHint);
+    text(QStringLiteral("Empty Topic"), tsFontHintBold);
+    text(QStringLiteral(" button."), tsFontHint);
+    cursor.insertBlock();
+    text(QStringLiteral("Note: Even if the Empty Topic button is checked, the associated text "
+                        "will\r\nbe save in the Folivant project file and won't be lost."),
+         tsFontHintItalic);
+    document.clearUndoRedoStacks();
+    document.setModified(false);
+    m_rvEditor->setReadOnly(true);
+}
+
+void Tframe_topiceditor::WriteUnreadableNotice(const QString &reason)
+{
+    QTextDocument &document = *m_rvEditor->document();
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("The text of this topic cannot be shown"),
+                      TextStyle(tsFontHintTitle).Format);
+    cursor.insertBlock();
+    cursor.insertText(reason + QChar::LineSeparator +
+                          QStringLiteral("The topic keeps its text unchanged in the project file."),
+                      TextStyle(tsFontHint).Format);
+    document.clearUndoRedoStacks();
+    document.setModified(false);
+    m_unreadable = true;
+    m_rvEditor->setReadOnly(true);
+}
