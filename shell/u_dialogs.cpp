@@ -11,7 +11,9 @@ QStringList NameFilters(const QString &filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString &description = parts[i];
+        // The file dialog shows (and matches the filter to select by) the
+        // text with single blanks.
+        const QString description = parts[i].simplified();
         const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
         filters << (description.contains(QLatin1Char('(') + patterns + QLatin1Char(')'))
                         ? description

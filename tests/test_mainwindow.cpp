@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -430,4 +431,18 @@ TEST_F(MainWindowTest, PlacementAndPanelLayoutComeBackNextTime)
     toc = m_window->findChild<QDockWidget *>("pTableOfContent");
     EXPECT_EQ(m_window->dockWidgetArea(toc), Qt::RightDockWidgetArea);
     EXPECT_TRUE(toc->isHidden()) << "without a project the panel stays hidden";
+}
+
+TEST(FileDialogTypes, TheRequestedTypeIsTheOneTheDialogSelects)
+{
+    const QStringList filters =
+        NameFilters("All Files  (*.*)|*.*|Folivant File  (*.fvt)|*.fvt|Pages|*.htm;*.html");
+    EXPECT_EQ(filters,
+              QStringList({"All Files (*.*)", "Folivant File (*.fvt)", "Pages (*.htm *.html)"}));
+    QFileDialog dialog;
+    dialog.setNameFilters(filters);
+    for (const QString &filter : filters) {
+        dialog.selectNameFilter(filter);
+        EXPECT_EQ(dialog.selectedNameFilter(), filter);
+    }
 }
