@@ -45,6 +45,22 @@ const TInsertModeCommand InsertModeCommands[] = {
      "Insert a new item as a child of the selected item", TCommandImage::InsertAsChild},
 };
 
+// The four moves of the "Move Item" menu.
+struct TMoveCommand
+{
+    const char *name;
+    const char *caption;
+    Qt::Key key; // with Ctrl
+    TCommandImage image;
+    TRowMove move;
+};
+const TMoveCommand MoveCommands[] = {
+    {"ActnMoveUp", "Move up", Qt::Key_Up, TCommandImage::MoveUp, TRowMove::Up},
+    {"ActnMoveDown", "Move down", Qt::Key_Down, TCommandImage::MoveDown, TRowMove::Down},
+    {"ActnMoveLeft", "Move left", Qt::Key_Left, TCommandImage::MoveLeft, TRowMove::Left},
+    {"ActnMoveRight", "Move right", Qt::Key_Right, TCommandImage::MoveRight, TRowMove::Right},
+};
+
 // A tool button that opens Menu, showing Menu's caption and picture.
 QToolButton *MenuButton(QMenu *menu, const QString &name, QWidget *parent)
 {
@@ -132,147 +148,95 @@ void TTocPanel::CreateActions()
 {
     const auto open = [this] { return m_project != nullptr; };
     const auto editable = [this] { return HasEditableRow(); };
-    const auto movable = [this](TRowMove move) {
-        return [this, move] { return CanMoveRow(FocusedRow(), move); };
-    };
-    const auto moveBy = [this](TRowMove move) { return [this, move] { Move(move); }; };
+    // Shortcuts that would take keys from the editors work only in the panel.
     constexpr auto InPanel = Qt::WidgetWithChildrenShortcut;
 
     m_actions->Add({
-        {"ActnAddTopic",
-         QStringLiteral("Insert a new topic"),
-         {},
-         QKeySequence(Qt::CTRL | Qt::Key_T),
-         CommandImage(TCommandImage::InsertTopic),
-         open,
-         [this] { ShowInsertFields(true, false); }},
-        {"ActnAddLink",
-         QStringLiteral("Insert a link to an internet address"),
-         {},
-         {},
-         CommandImage(TCommandImage::InsertLink),
-         open,
-         [this] { ShowInsertFields(false, false); }},
-        {"ActnAddTopicChild",
-         QStringLiteral("Insert a new topic as child"),
-         {},
-         {},
-         CommandImage(TCommandImage::InsertTopic),
-         open,
-         [this] { ShowInsertFields(true, true); }},
-        {"ActnAddLinkChild",
-         QStringLiteral("Insert a link to an internet address as child"),
-         {},
-         {},
-         CommandImage(TCommandImage::InsertLink),
-         open,
-         [this] { ShowInsertFields(false, true); }},
-        {"ActnInsertHide", QStringLiteral("Hide"), {}, {}, {}, {}, [this] { pInsertItem->hide(); }},
-        {"ActnInsertTopic",
-         QStringLiteral("Insert Topic"),
-         {},
-         {},
-         {},
-         open,
-         [this] { ActnInsertTopicExecute(); }},
-        {"ActnInsertLink",
-         QStringLiteral("Insert Link"),
-         {},
-         {},
-         {},
-         open,
-         [this] { ActnInsertLinkExecute(); }},
+        {.name = "ActnAddTopic",
+         .caption = QStringLiteral("Insert a new topic"),
+         .shortcut = QKeySequence(Qt::CTRL | Qt::Key_T),
+         .icon = CommandImage(TCommandImage::InsertTopic),
+         .available = open,
+         .execute = [this] { ShowInsertFields(true, false); }},
+        {.name = "ActnAddLink",
+         .caption = QStringLiteral("Insert a link to an internet address"),
+         .icon = CommandImage(TCommandImage::InsertLink),
+         .available = open,
+         .execute = [this] { ShowInsertFields(false, false); }},
+        {.name = "ActnAddTopicChild",
+         .caption = QStringLiteral("Insert a new topic as child"),
+         .icon = CommandImage(TCommandImage::InsertTopic),
+         .available = open,
+         .execute = [this] { ShowInsertFields(true, true); }},
+        {.name = "ActnAddLinkChild",
+         .caption = QStringLiteral("Insert a link to an internet address as child"),
+         .icon = CommandImage(TCommandImage::InsertLink),
+         .available = open,
+         .execute = [this] { ShowInsertFields(false, true); }},
+        {.name = "ActnInsertHide",
+         .caption = QStringLiteral("Hide"),
+         .execute = [this] { pInsertItem->hide(); }},
+        {.name = "ActnInsertTopic",
+         .caption = QStringLiteral("Insert Topic"),
+         .available = open,
+         .execute = [this] { ActnInsertTopicExecute(); }},
+        {.name = "ActnInsertLink",
+         .caption = QStringLiteral("Insert Link"),
+         .available = open,
+         .execute = [this] { ActnInsertLinkExecute(); }},
     });
     for (size_t i = 0; i < std::size(InsertModeCommands); ++i) {
         const TInsertModeCommand &mode = InsertModeCommands[i];
-        m_actions->Add({mode.name,
-                        QString::fromLatin1(mode.caption),
-                        QString::fromLatin1(mode.hint),
-                        {},
-                        CommandImage(mode.image),
-                        {},
-                        [this, i] { pInsertItem->SetMode(TInsertMode(i)); }});
+        m_actions->Add({.name = mode.name,
+                        .caption = QString::fromLatin1(mode.caption),
+                        .hint = QString::fromLatin1(mode.hint),
+                        .icon = CommandImage(mode.image),
+                        .execute = [this, i] { pInsertItem->SetMode(TInsertMode(i)); }});
+    }
+    for (const TMoveCommand &command : MoveCommands) {
+        const TRowMove move = command.move;
+        m_actions->Add({.name = command.name,
+                        .caption = QString::fromLatin1(command.caption),
+                        .shortcut = QKeySequence(Qt::CTRL | command.key),
+                        .icon = CommandImage(command.image),
+                        .available = [this, move] { return CanMoveRow(FocusedRow(), move); },
+                        .execute = [this, move] { Move(move); },
+                        .context = InPanel});
     }
     m_actions->Add({
-        {"ActnMoveUp",
-         QStringLiteral("Move up"),
-         {},
-         QKeySequence(Qt::CTRL | Qt::Key_Up),
-         CommandImage(TCommandImage::MoveUp),
-         movable(TRowMove::Up),
-         moveBy(TRowMove::Up),
-         false,
-         InPanel},
-        {"ActnMoveDown",
-         QStringLiteral("Move down"),
-         {},
-         QKeySequence(Qt::CTRL | Qt::Key_Down),
-         CommandImage(TCommandImage::MoveDown),
-         movable(TRowMove::Down),
-         moveBy(TRowMove::Down),
-         false,
-         InPanel},
-        {"ActnMoveLeft",
-         QStringLiteral("Move left"),
-         {},
-         QKeySequence(Qt::CTRL | Qt::Key_Left),
-         CommandImage(TCommandImage::MoveLeft),
-         movable(TRowMove::Left),
-         moveBy(TRowMove::Left),
-         false,
-         InPanel},
-        {"ActnMoveRight",
-         QStringLiteral("Move right"),
-         {},
-         QKeySequence(Qt::CTRL | Qt::Key_Right),
-         CommandImage(TCommandImage::MoveRight),
-         movable(TRowMove::Right),
-         moveBy(TRowMove::Right),
-         false,
-         InPanel},
-        {"ActnDelete",
-         QStringLiteral("Delete the selected item"),
-         {},
-         QKeySequence(QKeySequence::Delete),
-         CommandImage(TCommandImage::Delete),
-         editable,
-         [this] { ActnDeleteExecute(); },
-         false,
-         InPanel},
-        {"ActnRename",
-         QStringLiteral("Rename Item"),
-         {},
-         {},
-         CommandImage(TCommandImage::Rename),
-         [this] { return FocusedRow() != nullptr; },
-         [this] { ActnRenameExecute(); }},
-        {"ActnCutItem",
-         QStringLiteral("Cut"),
-         {},
-         QKeySequence(QKeySequence::Cut),
-         CommandImage(TCommandImage::Cut),
-         editable,
-         [this] { PutOnClipboard(true); },
-         false,
-         InPanel},
-        {"ActnCopyItem",
-         QStringLiteral("Copy"),
-         {},
-         QKeySequence(QKeySequence::Copy),
-         CommandImage(TCommandImage::Copy),
-         editable,
-         [this] { PutOnClipboard(false); },
-         false,
-         InPanel},
-        {"ActnPasteItem",
-         QStringLiteral("Paste"),
-         {},
-         QKeySequence(QKeySequence::Paste),
-         CommandImage(TCommandImage::Paste),
-         editable,
-         [this] { ActnPasteItemExecute(); },
-         false,
-         InPanel},
+        {.name = "ActnDelete",
+         .caption = QStringLiteral("Delete the selected item"),
+         .shortcut = QKeySequence(QKeySequence::Delete),
+         .icon = CommandImage(TCommandImage::Delete),
+         .available = editable,
+         .execute = [this] { ActnDeleteExecute(); },
+         .context = InPanel},
+        {.name = "ActnRename",
+         .caption = QStringLiteral("Rename Item"),
+         .icon = CommandImage(TCommandImage::Rename),
+         .available = [this] { return FocusedRow() != nullptr; },
+         .execute = [this] { ActnRenameExecute(); }},
+        {.name = "ActnCutItem",
+         .caption = QStringLiteral("Cut"),
+         .shortcut = QKeySequence(QKeySequence::Cut),
+         .icon = CommandImage(TCommandImage::Cut),
+         .available = editable,
+         .execute = [this] { PutOnClipboard(true); },
+         .context = InPanel},
+        {.name = "ActnCopyItem",
+         .caption = QStringLiteral("Copy"),
+         .shortcut = QKeySequence(QKeySequence::Copy),
+         .icon = CommandImage(TCommandImage::Copy),
+         .available = editable,
+         .execute = [this] { PutOnClipboard(false); },
+         .context = InPanel},
+        {.name = "ActnPasteItem",
+         .caption = QStringLiteral("Paste"),
+         .shortcut = QKeySequence(QKeySequence::Paste),
+         .icon = CommandImage(TCommandImage::Paste),
+         .available = editable,
+         .execute = [this] { ActnPasteItemExecute(); },
+         .context = InPanel},
     });
 
     m_icons = new TIconPalette(this);
@@ -280,8 +244,8 @@ void TTocPanel::CreateActions()
     m_moveMenu = new QMenu(QStringLiteral("Move Item"), this);
     m_moveMenu->setObjectName(QStringLiteral("pMoveItem"));
     m_moveMenu->menuAction()->setIcon(CommandImage(TCommandImage::MoveRight));
-    for (const char *name : {"ActnMoveUp", "ActnMoveDown", "ActnMoveLeft", "ActnMoveRight"})
-        m_moveMenu->addAction(m_actions->Action(QString::fromLatin1(name)));
+    for (const TMoveCommand &command : MoveCommands)
+        m_moveMenu->addAction(m_actions->Action(QString::fromLatin1(command.name)));
 }
 
 QToolBar *TTocPanel::CreateToolBar()
