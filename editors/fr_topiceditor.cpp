@@ -368,13 +368,18 @@ QString Tframe_topiceditor::AcceptableTopicID(const QString &typed) const
     if (!project)
         return typed;
     const TTopicNode *self = Topic();
-    return UniqueTopicIDAmong(typed, [&](const QString &candidate) {
+    const auto taken = [&](const QString &candidate) {
         const QString wanted = AsciiUpperCase(candidate);
-        return !project->Tree().IterateSubtree(nullptr, [&](TTocRow &row) {
+        return project->Tree().IterateSubtree(nullptr, [&](TTocRow &row) {
             const auto *topic = dynamic_cast<const TTopicNode *>(row.Node());
             return topic && topic != self && AsciiUpperCase(topic->TopicID()) == wanted;
-        });
-    });
+        }) != nullptr;
+    };
+    const QString base = TopicIDBase(typed);
+    QString candidate = base;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = TopicIDCandidate(base, n);
+    return candidate;
 }
 
 void Tframe_topiceditor::AcceptTopicID()
