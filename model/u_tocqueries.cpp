@@ -124,13 +124,20 @@ QString TopicIDCandidate(const QString &base, int n)
     return base.left(MaxTopicIDLength - suffix.size()) + suffix;
 }
 
-QString TTocQueries::UniqueTopicID(const QString &wanted) const
+QString UniqueTopicIDAmong(const QString &wanted,
+                           const std::function<bool(const QString &candidate)> &isFree)
 {
     const QString base = TopicIDBase(wanted);
     QString candidate = base;
-    for (int n = 2; !IsTopicIDFree(candidate); ++n)
+    for (int n = 2; !isFree(candidate); ++n)
         candidate = TopicIDCandidate(base, n);
     return candidate;
+}
+
+QString TTocQueries::UniqueTopicID(const QString &wanted) const
+{
+    return UniqueTopicIDAmong(
+        wanted, [this](const QString &candidate) { return IsTopicIDFree(candidate); });
 }
 
 QString ContextNbDigits(const QString &wanted)

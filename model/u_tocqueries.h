@@ -29,6 +29,9 @@ public:
 // most 30 of them), then the base ending in 2, 3, ...
 QString TopicIDBase(const QString &wanted);
 QString TopicIDCandidate(const QString &base, int n);
+// UniqueTopicID's rule with IsFree telling which IDs are free.
+QString UniqueTopicIDAmong(const QString &wanted,
+                           const std::function<bool(const QString &candidate)> &isFree);
 // Where UniqueContextNb starts counting: Wanted's digits ("0" without any)
 // and their value, which fails with EConvertError beyond a signed 32-bit
 // number.
