@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <zip.h>
@@ -276,8 +277,9 @@ void ZipDirectory(const QString &folder, const QString &path, const QString &com
 
 void ReplaceWithArchive(const QString &folder, const QString &target, const QString &comment)
 {
-    const QString temporary =
-        AddBackslash(QFileInfo(target).absolutePath()) + NewGUIDText() + QStringLiteral(".zip");
+    const QFileInfo info(target);
+    const QString temporary = AddBackslash(info.absolutePath()) + QStringLiteral(".~") +
+                              info.fileName() + '.' + NewGUIDText() + QStringLiteral(".zip");
     try {
         ZipDirectory(folder, temporary, comment);
         ReplaceFile(temporary, target);
@@ -288,6 +290,20 @@ void ReplaceWithArchive(const QString &folder, const QString &target, const QStr
         QFile::remove(temporary);
         throw;
     }
+}
+
+void RemoveLeftoverArchives(const QString &target)
+{
+    const QFileInfo info(target);
+    // libzip writes through a file of its own, the name with six more characters.
+    const QRegularExpression leftover(
+        QStringLiteral("^\\.~%1\\.\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}\\.zip"
+                       "(\\.[A-Za-z0-9]{6})?$")
+            .arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (leftover.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
 }
 
 bool IsSafeMemberName(const QString &name)

@@ -23,10 +23,15 @@ QString ProjectArchiveComment();
 // yet; on failure nothing is left there.
 void ZipDirectory(const QString &folder, const QString &path, const QString &comment);
 
-// Writes the archive of Folder to a temporary file beside Target, then moves
-// it over Target in one step, so Target is either the old file or the new
-// archive whatever happens. On failure the temporary file is removed.
+// Writes the archive of Folder to a temporary file beside Target (".~",
+// Target's name, a dot, a GUID and ".zip"), then moves it over Target in one
+// step, so Target is either the old file or the new archive whatever happens.
+// On failure the temporary file is removed.
 void ReplaceWithArchive(const QString &folder, const QString &target, const QString &comment);
+
+// Removes the temporary archives of Target that saves cut short left beside
+// it (the process was killed, the machine went down).
+void RemoveLeftoverArchives(const QString &target);
 
 // True when an archive member of this name may be written below a folder on
 // any system: a relative path without ".." segments, drive letters, stream

@@ -3,6 +3,7 @@
 #include "model/u_archive.h"
 #include "model/u_keyword.h"
 #include "model/u_toctree.h"
+#include "util/u_replacefile.h"
 #include "util/u_utils.h"
 #include "util/u_workdir.h"
 
@@ -260,7 +261,10 @@ void TProject::Save()
             throw EProjectError(QStringLiteral("There is no working directory to pack it from."));
         EmptyWorkingDirectory();
         SaveXMLFile(work + QLatin1String(DocumentName));
-        ReplaceWithArchive(work, m_fileName, ProjectArchiveComment());
+        // Through a link the file it names is saved; the link stays.
+        const QString target = LinkedFile(m_fileName);
+        RemoveLeftoverArchives(target);
+        ReplaceWithArchive(work, target, ProjectArchiveComment());
     } catch (const std::exception &e) {
         EmptyWorkingDirectory();
         throw EProjectError(

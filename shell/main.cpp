@@ -6,6 +6,7 @@
 #include "shell/u_dialogs.h"
 #include "shell/u_platform.h"
 #include "shell/u_version.h"
+#include "util/u_termination.h"
 #include "util/u_workdir.h"
 
 #include <QApplication>
@@ -27,6 +28,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Folivant"));
     QApplication::setApplicationDisplayName(QStringLiteral("Folivant"));
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
+    // Asked to end (kill, Ctrl+C, a closed terminal), the program ends as it
+    // does after its last window: what it made goes with it (the working
+    // directory, from here on), and a save that runs is finished first.
+    // Unsaved edits are dropped: nobody is there to answer a question.
+    const TTerminationSignals endOnRequest([](int signal) { QApplication::exit(128 + signal); });
 
     // The working directory lives until the window is gone. A compile from
     // the command line has nobody to click a message box away.

@@ -10,9 +10,10 @@
 #include <QStringList>
 
 // Starts the program with Arguments in WorkingFolder; its configuration goes
-// below WorkingFolder, never to the user's.
+// below WorkingFolder, never to the user's. With a TempFolder, the program
+// takes that as the system's temporary folder.
 inline void StartHeadless(QProcess &program, const QString &workingFolder,
-                          const QStringList &arguments)
+                          const QStringList &arguments, const QString &tempFolder = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
@@ -20,6 +21,8 @@ inline void StartHeadless(QProcess &program, const QString &workingFolder,
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
                        workingFolder + QStringLiteral("/config"));
+    if (!tempFolder.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), tempFolder);
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(workingFolder);
     program.start(QStringLiteral(FOLIVANT_BINARY), arguments);
@@ -34,10 +37,11 @@ struct TProgramRun
 
 // Runs the program headless in WorkingFolder until it ends by itself; a run
 // that takes over two minutes fails the test.
-inline TProgramRun RunHeadless(const QString &workingFolder, const QStringList &arguments)
+inline TProgramRun RunHeadless(const QString &workingFolder, const QStringList &arguments,
+                               const QString &tempFolder = {})
 {
     QProcess program;
-    StartHeadless(program, workingFolder, arguments);
+    StartHeadless(program, workingFolder, arguments, tempFolder);
     TProgramRun run;
     if (!program.waitForFinished(120000)) {
         ADD_FAILURE() << "the program did not end by itself";

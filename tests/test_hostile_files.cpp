@@ -3,6 +3,7 @@
 // or is refused with a message that names the file and the reason.
 #include "file_helpers.h"
 #include "program_run.h"
+#include "project_files.h"
 
 #include "model/u_nodes.h"
 #include "model/u_project.h"
@@ -30,16 +31,6 @@ protected:
         return RunHeadless(m_dir.path(), arguments);
     }
 
-    // Opens the project at Name in this process and hands it to Check.
-    void ReadProject(const QString &name, const std::function<void(TProject &)> &check) const
-    {
-        TWorkingDirectoryScope scope({});
-        TTocTree tree;
-        TProject project(tree, nullptr);
-        project.Open(Path(name));
-        check(project);
-    }
-
     QTemporaryDir m_dir;
 };
 
@@ -55,7 +46,7 @@ TEST_F(HostileFiles, OverlongContentFileNameIsReplacedAndTheProjectSaves)
     EXPECT_EQ(run.output, Success) << run.errors.toStdString();
     EXPECT_EQ(run.exitCode, 0);
 
-    ReadProject("Long.fvt", [](TProject &project) {
+    ReadTestProject(Path("Long.fvt"), [](TProject &project) {
         const auto *topic =
             dynamic_cast<const TTopicNode *>(project.Tree().FirstRow()->FirstChild()->Node());
         ASSERT_NE(topic, nullptr);

@@ -6,6 +6,7 @@
 #include "chmlib.h"
 #include "file_helpers.h"
 #include "program_run.h"
+#include "project_files.h"
 #include "qt_print.h"
 
 #include "model/u_keyword.h"
@@ -45,28 +46,13 @@ protected:
     void SaveProject(const QString &name, bool topics = true,
                      const std::function<void(TProject &)> &setup = {})
     {
-        TWorkingDirectoryScope scope({});
-        TTocTree tree;
-        TProject project(tree, nullptr);
-        project.ProjectNode()->Variables()->Add("Product", "Old");
-        if (topics)
-            tree.AddChild(tree.FirstRow(), NewNode<TTopicNode>(QStringLiteral("Intro")));
-        project.SetExportedFileChm("help/Help.chm");
-        project.SetExportedFileHtml("site/index.htm");
-        if (setup)
-            setup(project);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
-        project.SaveAs(Path(name));
+        SaveTestProject(Path(name), topics ? 1 : 0, setup);
     }
 
     // Reads back the project saved at Name.
     void ReadProject(const QString &name, const std::function<void(TProject &)> &check) const
     {
-        TWorkingDirectoryScope scope({});
-        TTocTree tree;
-        TProject project(tree, nullptr);
-        project.Open(Path(name));
-        check(project);
+        ReadTestProject(Path(name), check);
     }
 
     // Runs the program in the test's folder until it ends by itself.

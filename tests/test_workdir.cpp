@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -43,11 +44,24 @@ TErrorReporter Recorder(TReported &reported)
     };
 }
 
-bool IsGUIDFolderIn(const QString &folder, const QString &parent)
+// A folder named after the program, this process and a GUID, directly in Parent.
+bool IsWorkingFolderIn(const QString &folder, const QString &parent)
 {
-    static const QRegularExpression guid(QStringLiteral("^\\{[0-9A-F-]{36}\\}/$"));
+    const QRegularExpression name(QStringLiteral("^Folivant-%1-\\{[0-9A-F-]{36}\\}/$")
+                                      .arg(QCoreApplication::applicationPid()));
     return folder.startsWith(AddBackslash(parent)) &&
-           guid.match(folder.mid(AddBackslash(parent).size())).hasMatch();
+           name.match(folder.mid(AddBackslash(parent).size())).hasMatch();
+}
+
+// The id of a process that has ended.
+qint64 EndedProcessID()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(process.waitForStarted());
+    const qint64 id = process.processId();
+    EXPECT_TRUE(process.waitForFinished());
+    return id;
 }
 
 // A path below a plain file: no folder can ever be created there.
@@ -68,7 +82,7 @@ TEST(WorkingDirectory, PrivateFolderInTempForTheLifeOfTheScope)
     {
         TWorkingDirectoryScope scope(Recorder(reported));
         folder = WorkingDirectory();
-        EXPECT_TRUE(IsGUIDFolderIn(folder, temp.path())) << folder.toStdString();
+        EXPECT_TRUE(IsWorkingFolderIn(folder, temp.path())) << folder.toStdString();
         EXPECT_TRUE(QFileInfo(folder).isDir());
         EXPECT_EQ(QFileInfo(folder).permissions() & 0x0077, 0) << "others may enter it";
         EXPECT_EQ(ProgramFolder(), AddBackslash(QCoreApplication::applicationDirPath()));
@@ -80,6 +94,29 @@ TEST(WorkingDirectory, PrivateFolderInTempForTheLifeOfTheScope)
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(WorkingDirectory().isEmpty());
     EXPECT_TRUE(ProgramFolder().isEmpty());
+}
+
+// A run that was killed left its folder behind: the next run removes it.
+// Folders of processes still running, and folders that are not working
+// directories, stay.
+TEST(WorkingDirectory, FoldersOfEndedProcessesAreRemoved)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    TTempFolderOverride override(temp.path());
+    const QString guid = QStringLiteral("{6FD63F54-F5E9-44A8-B74A-96BC19DA9C25}");
+    const QString abandoned = QStringLiteral("Folivant-%1-%2").arg(EndedProcessID()).arg(guid);
+    const QStringList kept{QStringLiteral("Folivant-1-") + guid, guid,
+                           QStringLiteral("Folivant-x-") + guid};
+    for (const QString &name : kept + QStringList{abandoned}) {
+        ASSERT_TRUE(QDir(temp.path()).mkpath(name + QStringLiteral("/sub")));
+        WriteTestFile(temp.filePath(name + QStringLiteral("/sub/default.xml")), "<xml/>");
+    }
+    TWorkingDirectoryScope scope({});
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(abandoned)));
+    for (const QString &name : kept)
+        EXPECT_TRUE(QFileInfo::exists(temp.filePath(name + QStringLiteral("/sub/default.xml"))))
+            << name.toStdString();
 }
 
 TEST(WorkingDirectory, EachScopeGetsItsOwnFolder)
@@ -107,7 +144,7 @@ TEST(WorkingDirectory, FallsBackToAFolderBesideTheProgram)
         TWorkingDirectoryScope scope(Recorder(reported), program);
         EXPECT_EQ(ProgramFolder(), AddBackslash(program));
         folder = WorkingDirectory();
-        EXPECT_TRUE(IsGUIDFolderIn(folder, shared)) << folder.toStdString();
+        EXPECT_TRUE(IsWorkingFolderIn(folder, shared)) << folder.toStdString();
         EXPECT_TRUE(QFileInfo(folder).isDir());
     }
     EXPECT_EQ(reported.count, 0);

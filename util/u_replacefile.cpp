@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -33,10 +34,31 @@ void FlushToDisk(const QString &path)
 #endif
 }
 
+// Gives Source the permissions, owner and group of Target when Target exists.
+// Each is taken over as far as the system lets this process; the rest stays.
+void TakeOverPermissions(const QString &source, const QString &target)
+{
+#ifndef Q_OS_WIN
+    struct stat old;
+    if (::stat(QFile::encodeName(target).constData(), &old) != 0)
+        return;
+    const QByteArray path = QFile::encodeName(source);
+    // Owner and group first: changing them may clear set-id bits.
+    if (::chown(path.constData(), old.st_uid, old.st_gid) != 0)
+        (void)::chown(path.constData(), uid_t(-1), old.st_gid);
+    (void)::chmod(path.constData(), old.st_mode & 07777);
+#else
+    const QFileInfo old(target);
+    if (old.exists())
+        QFile::setPermissions(source, old.permissions());
+#endif
+}
+
 } // namespace
 
 void ReplaceFile(const QString &source, const QString &target)
 {
+    TakeOverPermissions(source, target);
     FlushToDisk(source);
 #ifdef Q_OS_WIN
     if (!MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(source).utf16()),
@@ -64,4 +86,17 @@ void CopyFileOver(const QString &source, const QString &target)
         QFile::remove(copy);
         throw;
     }
+}
+
+QString LinkedFile(const QString &path)
+{
+    // Systems give up after 40 links in a row; so does this.
+    QString file = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(file);
+        if (!info.isSymbolicLink())
+            return file;
+        file = info.symLinkTarget();
+    }
+    return file;
 }

@@ -19,11 +19,13 @@ QString WorkingDirectory();
 using TErrorReporter = std::function<void(const QString &text, const QString &caption)>;
 
 // Sets ProgramFolder and creates the working directory for the life of the
-// object: a new folder named by a GUID in the system's temporary folder, or,
-// when that fails, in the "Temp" folder beside the program. When both fail
-// the reporter tells the user and the program goes on without one. The
-// destructor deletes the working directory with its content and clears both
-// values. One scope at a time: main() holds it for the whole run.
+// object: a new folder "Folivant-" + process id + "-" + GUID in the system's
+// temporary folder, or, when that fails, in the "Temp" folder beside the
+// program. Working directories that processes which no longer run left there
+// are removed first. When both fail the reporter tells the user and the
+// program goes on without one. The destructor deletes the working directory
+// with its content and clears both values. One scope at a time: main() holds
+// it for the whole run.
 class TWorkingDirectoryScope
 {
 public:
