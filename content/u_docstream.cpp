@@ -271,28 +271,47 @@ void TStreamWriter::WriteTable(const QTextTable &table, int depth)
         WriteBody(cell.begin(), depth);
 }
 
+// Where the reader puts what it reads: the elements of the body in stream
+// order. A frame's or cell's body comes between its begin and its end.
+class TBodySink
+{
+public:
+    virtual ~TBodySink() = default;
+    // The document-wide parts, before the body.
+    virtual void Document(const QTextCharFormat &defaultFont, const QTextFormat &rootFrame,
+                          TColor color, quint8 charset) = 0;
+    virtual void Picture(const QString &name, const QByteArray &bytes) = 0;
+    // A paragraph starts: the first of its body (Fresh), or one after another.
+    // ListNumber counts from 1 in the list table (0: in no list).
+    virtual void Paragraph(const QTextBlockFormat &format, const QTextCharFormat &separator,
+                           quint32 listNumber, const QTextListFormat &list, bool fresh) = 0;
+    virtual void Text(const QTextCharFormat &format, const QString &text) = 0;
+    virtual void BeginFrame(const QTextFrameFormat &format) = 0;
+    virtual void BeginTable(const QTextTableFormat &format, int rows, int columns) = 0;
+    virtual void MergeCells(int row, int column, int rowSpan, int columnSpan) = 0;
+    virtual void BeginCell(int row, int column) = 0;
+    // The end of the frame or table begun last.
+    virtual void EndFrame() = 0;
+};
+
 class TStreamReader
 {
 public:
     explicit TStreamReader(QByteArrayView bytes) : m_in(bytes) {}
-    void Read(QTextDocument &document);
+    void Read(TBodySink &sink);
 
 private:
     void ReadHeader();
     const QTextFormat &FormatAt(qsizetype at, quint32 index, int type, const char *use) const;
-    void ReadBody(QTextCursor &cursor, int depth);
-    // Fills the cursor's paragraph when it is Fresh, otherwise a new one.
-    void ReadBlock(QTextCursor &cursor, bool fresh);
-    QTextFrame *ReadFrame(QTextCursor &cursor, int depth);
-    QTextFrame *ReadTable(QTextCursor &cursor, int depth);
+    void ReadBody(TBodySink &sink, int depth);
+    void ReadBlock(TBodySink &sink, bool fresh);
+    void ReadFrame(TBodySink &sink, int depth);
+    void ReadTable(TBodySink &sink, int depth);
 
     TBinaryReader m_in;
     qint64 m_cellBudget = MaxCells; // table cells still allowed
     QList<QTextFormat> m_formats;
     QList<quint32> m_listFormats;
-    // The lists made so far; null until their first paragraph is read.
-    QList<QTextList *> m_lists;
-    QTextList *m_noList = nullptr;
 };
 
 void TStreamReader::ReadHeader()
@@ -325,7 +344,7 @@ const QTextFormat &TStreamReader::FormatAt(qsizetype at, quint32 index, int type
     return format;
 }
 
-void TStreamReader::Read(QTextDocument &document)
+void TStreamReader::Read(TBodySink &sink)
 {
     ReadHeader();
 
@@ -350,12 +369,7 @@ void TStreamReader::Read(QTextDocument &document)
         FormatAt(at, format, QTextFormat::ListFormat, "a list");
         m_listFormats.append(format);
     }
-    m_lists.fill(nullptr, m_listFormats.size());
-
-    document.setDefaultFont(font.toCharFormat().font());
-    document.rootFrame()->setFrameFormat(
-        WithoutProperties(root, {QTextFormat::ObjectType}).toFrameFormat());
-    SetTextStyle0ColorAndCharset(document, color, charset);
+    sink.Document(font.toCharFormat(), root, color, charset);
 
     QSet<QString> pictures;
     for (quint32 i = m_in.Count(8); i > 0; --i) {
@@ -364,7 +378,7 @@ void TStreamReader::Read(QTextDocument &document)
         if (pictures.contains(name))
             m_in.FailAt(at, QStringLiteral("picture \"%1\" is stored twice").arg(name));
         pictures.insert(name);
-        AddPicture(document, name, m_in.Bytes());
+        sink.Picture(name, m_in.Bytes());
     }
     // A picture the document shows but does not hold is empty: never one that
     // Qt would look for on disk under that name.
@@ -374,33 +388,28 @@ void TStreamReader::Read(QTextDocument &document)
     for (const QString &name : std::as_const(shown)) {
         if (!pictures.contains(name)) {
             pictures.insert(name);
-            AddPicture(document, name, QByteArray());
+            sink.Picture(name, QByteArray());
         }
     }
 
-    // One edit block for the whole body: Qt then leaves the cursor's layout
-    // work (itemizing every paragraph after every insertion) until the end.
-    QTextCursor cursor(&document);
-    cursor.beginEditBlock();
-    const auto endEdit = qScopeGuard([&cursor] { cursor.endEditBlock(); });
-    ReadBody(cursor, 0);
+    ReadBody(sink, 0);
     if (!m_in.AtEnd())
         m_in.Fail(QStringLiteral("unexpected data after the end of the document"));
 }
 
-// The cursor stands in the first paragraph of a frame or cell, which is
-// empty. A frame always has a paragraph before and after it inside its parent;
-// the one after it is made with the frame and filled by the next element.
-void TStreamReader::ReadBody(QTextCursor &cursor, int depth)
+// A body starts with its first paragraph, which the structure made empty. A
+// frame always has a paragraph before and after it inside its parent; the one
+// after it is made with the frame and filled by the next element.
+void TStreamReader::ReadBody(TBodySink &sink, int depth)
 {
-    bool fresh = true; // the cursor's paragraph is still empty and unformatted
+    bool fresh = true; // the current paragraph is still empty and unformatted
     for (;;) {
         const qsizetype at = m_in.Position();
         const quint8 element = m_in.U8();
         if (element == elEnd)
             return;
         if (element == elBlock) {
-            ReadBlock(cursor, fresh);
+            ReadBlock(sink, fresh);
             fresh = false;
             continue;
         }
@@ -410,29 +419,16 @@ void TStreamReader::ReadBody(QTextCursor &cursor, int depth)
             m_in.FailAt(
                 at,
                 QStringLiteral("frames and tables are nested more than %1 deep").arg(MaxNesting));
-        const QTextFrame *frame =
-            element == elFrame ? ReadFrame(cursor, depth + 1) : ReadTable(cursor, depth + 1);
-        cursor.setPosition(frame->lastPosition() + 1);
+        if (element == elFrame)
+            ReadFrame(sink, depth + 1);
+        else
+            ReadTable(sink, depth + 1);
+        sink.EndFrame();
         fresh = true;
     }
 }
 
-// The separator in front of a paragraph may be the marker of a cell or the
-// end of a frame: what makes it one stays as the structure made it.
-QTextCharFormat WithStructureOf(QTextCharFormat format, const QTextCharFormat &separator)
-{
-    for (int id : BlockCharStructure) {
-        if (separator.hasProperty(id)) {
-            if (format.property(id) != separator.property(id))
-                format.setProperty(id, separator.property(id));
-        } else if (format.hasProperty(id)) {
-            format.clearProperty(id);
-        }
-    }
-    return format;
-}
-
-void TStreamReader::ReadBlock(QTextCursor &cursor, bool fresh)
+void TStreamReader::ReadBlock(TBodySink &sink, bool fresh)
 {
     qsizetype at = m_in.Position();
     const QTextBlockFormat blockFormat =
@@ -442,30 +438,13 @@ void TStreamReader::ReadBlock(QTextCursor &cursor, bool fresh)
         FormatAt(at, m_in.U32(), QTextFormat::CharFormat, "a paragraph's character").toCharFormat();
     at = m_in.Position();
     const quint32 list = m_in.U32();
-    if (list > quint32(m_lists.size()))
+    if (list > quint32(m_listFormats.size()))
         m_in.FailAt(at, QStringLiteral("list %1 does not exist").arg(list));
-    QTextList *&wanted = list == 0 ? m_noList : m_lists[list - 1];
-
-    if (fresh) {
-        // Qt made this paragraph along with a frame, possibly in the list of
-        // the paragraph before. Leaving a list changes the paragraph's
-        // indent, so that comes first.
-        if (QTextList *current = cursor.block().textList(); current && current != wanted)
-            current->remove(cursor.block());
-        cursor.setBlockFormat(blockFormat);
-        cursor.setBlockCharFormat(WithStructureOf(charFormat, cursor.blockCharFormat()));
-    } else {
-        // A new paragraph: in no list, its separator no marker.
-        cursor.insertBlock(blockFormat, WithStructureOf(charFormat, QTextCharFormat()));
-    }
-    if (list != 0) {
-        if (!wanted)
-            wanted = cursor.createList(
-                WithoutProperties(m_formats[m_listFormats[list - 1]], {QTextFormat::ObjectType})
-                    .toListFormat());
-        else if (cursor.block().textList() != wanted)
-            wanted->add(cursor.block());
-    }
+    const QTextListFormat listFormat =
+        list == 0 ? QTextListFormat()
+                  : WithoutProperties(m_formats[m_listFormats[list - 1]], {QTextFormat::ObjectType})
+                        .toListFormat();
+    sink.Paragraph(blockFormat, charFormat, list, listFormat, fresh);
 
     for (quint32 i = m_in.Count(8); i > 0; --i) {
         at = m_in.Position();
@@ -482,23 +461,20 @@ void TStreamReader::ReadBlock(QTextCursor &cursor, bool fresh)
             if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
                 c == QChar(0xFDD1))
                 m_in.FailAt(at, QStringLiteral("text holds a paragraph or frame separator"));
-        cursor.insertText(text, format.toCharFormat());
+        sink.Text(format.toCharFormat(), text);
     }
 }
 
-QTextFrame *TStreamReader::ReadFrame(QTextCursor &cursor, int depth)
+void TStreamReader::ReadFrame(TBodySink &sink, int depth)
 {
     const qsizetype at = m_in.Position();
     const QTextFormat &format = FormatAt(at, m_in.U32(), QTextFormat::FrameFormat, "a frame");
-    QTextFrame *frame = cursor.insertFrame(
-        WithoutProperties(format, {QTextFormat::ObjectIndex, QTextFormat::ObjectType})
-            .toFrameFormat());
-    QTextCursor inside = frame->firstCursorPosition();
-    ReadBody(inside, depth);
-    return frame;
+    sink.BeginFrame(WithoutProperties(format, {QTextFormat::ObjectIndex, QTextFormat::ObjectType})
+                        .toFrameFormat());
+    ReadBody(sink, depth);
 }
 
-QTextFrame *TStreamReader::ReadTable(QTextCursor &cursor, int depth)
+void TStreamReader::ReadTable(TBodySink &sink, int depth)
 {
     qsizetype at = m_in.Position();
     QTextFormat format = FormatAt(at, m_in.U32(), QTextFormat::FrameFormat, "a table");
@@ -512,7 +488,7 @@ QTextFrame *TStreamReader::ReadTable(QTextCursor &cursor, int depth)
         m_in.FailAt(at, QStringLiteral("a table of %1 by %2 cells").arg(rows).arg(columns));
     m_cellBudget -= qint64(rows) * columns;
 
-    QTextTable *table = cursor.insertTable(int(rows), int(columns), format.toTableFormat());
+    sink.BeginTable(format.toTableFormat(), int(rows), int(columns));
     // Cells are listed by their top-left corner, row by row; a merged cell
     // covers cells that are not listed.
     QList<bool> covered(qsizetype(rows) * columns, false);
@@ -540,16 +516,165 @@ QTextFrame *TStreamReader::ReadTable(QTextCursor &cursor, int depth)
                 for (int c = column; c < column + int(columnSpan); ++c)
                     covered[r * columns + c] = true;
             if (rowSpan > 1 || columnSpan > 1)
-                table->mergeCells(row, column, int(rowSpan), int(columnSpan));
+                sink.MergeCells(row, column, int(rowSpan), int(columnSpan));
             cells.append({row, column});
         }
     }
     for (const auto &[row, column] : std::as_const(cells)) {
-        QTextCursor inside = table->cellAt(row, column).firstCursorPosition();
-        ReadBody(inside, depth);
+        sink.BeginCell(row, column);
+        ReadBody(sink, depth);
     }
-    return table;
 }
+
+// The separator in front of a paragraph may be the marker of a cell or the
+// end of a frame: what makes it one stays as the structure made it.
+QTextCharFormat WithStructureOf(QTextCharFormat format, const QTextCharFormat &separator)
+{
+    for (int id : BlockCharStructure) {
+        if (separator.hasProperty(id)) {
+            if (format.property(id) != separator.property(id))
+                format.setProperty(id, separator.property(id));
+        } else if (format.hasProperty(id)) {
+            format.clearProperty(id);
+        }
+    }
+    return format;
+}
+
+// Builds the document the stream holds.
+class TDocumentBuilder : public TBodySink
+{
+public:
+    explicit TDocumentBuilder(QTextDocument &document) : m_document(document), m_cursor(&document)
+    {
+        // One edit block for the whole body: Qt then leaves the cursor's
+        // layout work (itemizing every paragraph after every insertion)
+        // until the end.
+        m_cursor.beginEditBlock();
+    }
+    ~TDocumentBuilder() override { m_cursor.endEditBlock(); }
+
+    void Document(const QTextCharFormat &defaultFont, const QTextFormat &rootFrame, TColor color,
+                  quint8 charset) override
+    {
+        m_document.setDefaultFont(defaultFont.font());
+        m_document.rootFrame()->setFrameFormat(
+            WithoutProperties(rootFrame, {QTextFormat::ObjectType}).toFrameFormat());
+        SetTextStyle0ColorAndCharset(m_document, color, charset);
+    }
+
+    void Picture(const QString &name, const QByteArray &bytes) override
+    {
+        AddPicture(m_document, name, bytes);
+    }
+
+    void Paragraph(const QTextBlockFormat &format, const QTextCharFormat &separator,
+                   quint32 listNumber, const QTextListFormat &list, bool fresh) override
+    {
+        if (listNumber > quint32(m_lists.size()))
+            m_lists.resize(listNumber, nullptr);
+        QTextList *const wanted = listNumber == 0 ? nullptr : m_lists[listNumber - 1];
+        if (fresh) {
+            // Qt made this paragraph along with a frame, possibly in the list
+            // of the paragraph before. Leaving a list changes the paragraph's
+            // indent, so that comes first.
+            if (QTextList *current = m_cursor.block().textList(); current && current != wanted)
+                current->remove(m_cursor.block());
+            m_cursor.setBlockFormat(format);
+            m_cursor.setBlockCharFormat(WithStructureOf(separator, m_cursor.blockCharFormat()));
+        } else {
+            // A new paragraph: in no list, its separator no marker.
+            m_cursor.insertBlock(format, WithStructureOf(separator, QTextCharFormat()));
+        }
+        if (listNumber == 0)
+            return;
+        if (!wanted)
+            m_lists[listNumber - 1] = m_cursor.createList(list);
+        else if (m_cursor.block().textList() != wanted)
+            wanted->add(m_cursor.block());
+    }
+
+    void Text(const QTextCharFormat &format, const QString &text) override
+    {
+        m_cursor.insertText(text, format);
+    }
+
+    void BeginFrame(const QTextFrameFormat &format) override
+    {
+        QTextFrame *frame = m_cursor.insertFrame(format);
+        m_frames.push_back(frame);
+        m_cursor = frame->firstCursorPosition();
+    }
+
+    void BeginTable(const QTextTableFormat &format, int rows, int columns) override
+    {
+        m_frames.push_back(m_cursor.insertTable(rows, columns, format));
+    }
+
+    void MergeCells(int row, int column, int rowSpan, int columnSpan) override
+    {
+        static_cast<QTextTable *>(m_frames.back())->mergeCells(row, column, rowSpan, columnSpan);
+    }
+
+    void BeginCell(int row, int column) override
+    {
+        m_cursor =
+            static_cast<QTextTable *>(m_frames.back())->cellAt(row, column).firstCursorPosition();
+    }
+
+    void EndFrame() override
+    {
+        m_cursor.setPosition(m_frames.back()->lastPosition() + 1);
+        m_frames.pop_back();
+    }
+
+private:
+    QTextDocument &m_document;
+    // One cursor moves through the whole document, so the edit block holds.
+    QTextCursor m_cursor;
+    // The frames and tables begun and not yet ended.
+    std::vector<QTextFrame *> m_frames;
+    // The lists made so far by their number; null until their first paragraph.
+    std::vector<QTextList *> m_lists;
+};
+
+// Hands the visitor the runs with the positions they will have in the
+// document: every paragraph but the document's first follows one separator
+// character (a paragraph separator, or the marker that begins or ends a frame
+// or a table cell).
+class TRunScanner : public TBodySink
+{
+public:
+    explicit TRunScanner(TDocumentStreamVisitor &visitor) : m_visitor(visitor) {}
+
+    void Document(const QTextCharFormat &, const QTextFormat &, TColor, quint8) override {}
+    void Picture(const QString &name, const QByteArray &bytes) override
+    {
+        m_visitor.Picture(name, bytes);
+    }
+    void Paragraph(const QTextBlockFormat &, const QTextCharFormat &, quint32,
+                   const QTextListFormat &, bool) override
+    {
+        if (m_paragraphs++ > 0)
+            ++m_position;
+        m_visitor.Paragraph(m_position);
+    }
+    void Text(const QTextCharFormat &format, const QString &text) override
+    {
+        m_visitor.Run(m_position, format, text);
+        m_position += int(text.size());
+    }
+    void BeginFrame(const QTextFrameFormat &) override {}
+    void BeginTable(const QTextTableFormat &, int, int) override {}
+    void MergeCells(int, int, int, int) override {}
+    void BeginCell(int, int) override {}
+    void EndFrame() override {}
+
+private:
+    TDocumentStreamVisitor &m_visitor;
+    int m_paragraphs = 0;
+    int m_position = 0;
+};
 
 // A document's pictures as one list of names, each once.
 QStringList ShownPictures(const QTextDocument &document)
@@ -613,7 +738,8 @@ void LoadDocumentStream(QTextDocument &document, QByteArrayView bytes)
     document.setUndoRedoEnabled(false);
     document.clear();
     try {
-        TStreamReader(bytes).Read(document);
+        TDocumentBuilder builder(document);
+        TStreamReader(bytes).Read(builder);
     } catch (...) {
         document.clear();
         document.setUndoRedoEnabled(undo);
@@ -621,6 +747,12 @@ void LoadDocumentStream(QTextDocument &document, QByteArrayView bytes)
     }
     document.setUndoRedoEnabled(undo);
     document.setModified(false);
+}
+
+void ScanDocumentStream(QByteArrayView bytes, TDocumentStreamVisitor &visitor)
+{
+    TRunScanner scanner(visitor);
+    TStreamReader(bytes).Read(scanner);
 }
 
 QByteArray SaveSelectionStream(const QTextCursor &selection)

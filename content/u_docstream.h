@@ -12,7 +12,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
+class QTextCharFormat;
 class QTextCursor;
 class QTextDocument;
 
@@ -25,6 +27,30 @@ QByteArray SaveDocumentStream(const QTextDocument &document);
 // stream this version understands raise EStreamFormatError with a message for
 // the user, and leave the document empty.
 void LoadDocumentStream(QTextDocument &document, QByteArrayView bytes);
+
+// What a stored document holds, handed over in document order while the
+// stream is read, without building the document: far quicker where only the
+// text, links, items and pictures matter.
+class TDocumentStreamVisitor
+{
+public:
+    virtual ~TDocumentStreamVisitor() = default;
+    // Every picture the document shows, with its file bytes (empty when the
+    // document does not hold them); all come before the first paragraph.
+    virtual void Picture(const QString & /*name*/, const QByteArray & /*bytes*/) {}
+    // A paragraph starts at Position.
+    virtual void Paragraph(int /*position*/) {}
+    // A run of text in one character format (a picture or a content item is
+    // U+FFFC in an object format). Position is where its first character
+    // stands once the document is loaded (QTextCursor::position).
+    virtual void Run(int /*position*/, const QTextCharFormat & /*format*/, const QString & /*text*/)
+    {}
+};
+
+// Reads the stored document for Visitor. Bytes LoadDocumentStream would
+// refuse raise the same EStreamFormatError, possibly after some runs were
+// handed over.
+void ScanDocumentStream(QByteArrayView bytes, TDocumentStreamVisitor &visitor);
 
 // The selection of the cursor as a document stream of its own, pictures
 // included: what a copy puts on the clipboard.

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QRandomGenerator>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -107,7 +109,80 @@ void Paragraph(TBinaryWriter &out, const QString &text, quint32 textFormat = 1)
 const QList<TPart> BlockAndChar = {Format(QTextFormat::BlockFormat),
                                    Format(QTextFormat::CharFormat)};
 
+// What a scan of a stream hands over, and the same taken from a loaded
+// document: paragraphs and runs with their positions, and pictures.
+struct TScanned
+{
+    QList<int> paragraphs;
+    QList<std::tuple<int, QString, QMap<int, QVariant>>> runs;
+    QMap<QString, QByteArray> pictures;
+    bool operator==(const TScanned &) const = default;
+};
+
+class TRecorder : public TDocumentStreamVisitor
+{
+public:
+    void Picture(const QString &name, const QByteArray &bytes) override
+    {
+        scanned.pictures.insert(name, bytes);
+    }
+    void Paragraph(int position) override { scanned.paragraphs << position; }
+    void Run(int position, const QTextCharFormat &format, const QString &text) override
+    {
+        scanned.runs << std::tuple(position, text, format.properties());
+    }
+    TScanned scanned;
+};
+
+TScanned FromDocument(const QTextDocument &document, const QStringList &pictureNames)
+{
+    TScanned scanned;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        scanned.paragraphs << block.position();
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            scanned.runs << std::tuple(it.fragment().position(), it.fragment().text(),
+                                       it.fragment().charFormat().properties());
+    }
+    for (const QString &name : pictureNames)
+        scanned.pictures.insert(name, PictureBytes(document, name));
+    return scanned;
+}
+
 } // namespace
+
+TEST(DocumentStream, ScanningHandsOverWhatLoadingBuilds)
+{
+    // Tables with merged cells, a nested table, a frame, lists, pictures and
+    // items: every separator the structure adds counts in the positions.
+    QTextDocument rich;
+    BuildRichDocument(rich);
+    QTextDocument imported;
+    imported.setHtml(QStringLiteral("<p>a</p><table><tr><td>b</td><td rowspan=2>c</td></tr>"
+                                    "<tr><td><table><tr><td>d</td></tr></table>e</td></tr>"
+                                    "</table><p>f<img src='x.png'>g</p>"));
+    for (const QTextDocument *original : {&rich, &imported}) {
+        const QByteArray bytes = SaveDocumentStream(*original);
+        TRecorder recorder;
+        ScanDocumentStream(bytes, recorder);
+        QTextDocument loaded;
+        LoadDocumentStream(loaded, bytes);
+        EXPECT_TRUE(recorder.scanned == FromDocument(loaded, recorder.scanned.pictures.keys()));
+        EXPECT_FALSE(recorder.scanned.runs.isEmpty());
+    }
+}
+
+TEST(DocumentStream, ScanningRefusesWhatLoadingRefuses)
+{
+    QTextDocument original;
+    BuildRichDocument(original);
+    const QByteArray bytes = SaveDocumentStream(original);
+    for (qsizetype size = 0; size < bytes.size(); size += 7) {
+        TRecorder recorder;
+        EXPECT_THROW(ScanDocumentStream(QByteArrayView(bytes).first(size), recorder),
+                     EStreamFormatError)
+            << "cut at " << size;
+    }
+}
 
 TEST(DocumentStream, EveryKindOfContentRoundTrips)
 {
