@@ -84,7 +84,8 @@ TRVfvtBaseItem::TRVfvtBaseItem(int typeNumber, const QString &text,
 
 std::unique_ptr<TRVfvtBaseItem> TRVfvtBaseItem::FromFormat(const QTextFormat &format)
 {
-    if (!format.isCharFormat())
+    // Most formats are plain text: they leave before anything is copied.
+    if (!format.isCharFormat() || format.objectType() < QTextFormat::UserObject)
         return nullptr;
     const QTextCharFormat style = format.toCharFormat();
     const QString text = format.stringProperty(FvtProperty::ItemText);
