@@ -9,3 +9,10 @@ QString HtmlText(const QString &text)
     html.replace(QLatin1String("  "), QLatin1String("&nbsp; "));
     return html;
 }
+
+QString AnchorName(const QString &text)
+{
+    QString name = text;
+    name.replace(QLatin1String("  "), QStringLiteral("\u00A0 "));
+    return name;
+}

@@ -3,6 +3,7 @@
 #include "content/u_commatext.h"
 #include "content/u_docstream.h"
 #include "content/u_formatprops.h"
+#include "content/u_htmltext.h"
 #include "content/u_rvitems.h"
 #include "content/u_targets.h"
 #include "content/u_textstyle0.h"
@@ -285,8 +286,9 @@ void TExporterRVBase::ResolveTopicLink(const QStringList &fields, QString &addre
     // The page's own name, not the target's spelling of the ID: file names
     // differ in case on most systems.
     address = PageAddress(*topic);
+    // The anchor by the name its page gives it.
     if (fields.size() >= 3)
-        address += '#' + fields[2];
+        address += '#' + AnchorName(fields[2]);
 }
 
 void TExporterRVBase::ResolveNavigation(const QStringList &fields, QString &address) const
