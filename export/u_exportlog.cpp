@@ -1,5 +1,12 @@
 #include "export/u_exportlog.h"
 
+#include "export/u_projectcheck.h"
+
+void TOutputLog::AddProblem(const TProjectProblem &problem)
+{
+    AddWarning(ProblemLogText(problem));
+}
+
 void TMemoryOutputLog::AddLine(const QString &text, int textStyle, int paragraphStyle)
 {
     m_entries << TEntry{Line, text, textStyle, paragraphStyle};

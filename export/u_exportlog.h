@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+struct TProjectProblem;
+
 // Text styles of the log, by number.
 enum TLogTextStyle {
     tsNormalText = 0,
@@ -53,6 +55,9 @@ public:
     // paragraph, or starting a new one in NewParagraphStyle.
     static constexpr int SameParagraph = -1;
     virtual void AddLink(const QString &text, int tag, int newParagraphStyle) = 0;
+    // A problem the project check found: a warning entry saying where it
+    // sits and what is wrong. A log in a window lets the author go there.
+    virtual void AddProblem(const TProjectProblem &problem);
 };
 
 // A log kept in memory, entry by entry: for tests and for runs without a

@@ -8,6 +8,7 @@
 #include "examples/quillpad_project.h"
 #include "export/u_exporters_html.h"
 #include "export/u_exportlog.h"
+#include "export/u_projectcheck.h"
 #include "model/u_archive.h"
 #include "model/u_htmlproperties.h"
 #include "model/u_keyword.h"
@@ -217,6 +218,12 @@ TEST_F(OpenedSample, LinksAndVariablesAllResolve)
                                       TLinkKind::Internet, TLinkKind::Email, TLinkKind::FileLink}));
     EXPECT_TRUE(userVariable);
     EXPECT_TRUE(systemVariable);
+}
+
+TEST_F(OpenedSample, TheProjectCheckFindsNoProblem)
+{
+    for (const TProjectProblem &problem : CheckProject(m_project))
+        ADD_FAILURE() << ProblemLogText(problem).toStdString();
 }
 
 TEST_F(OpenedSample, KeywordsPointToTopicsWithPages)
