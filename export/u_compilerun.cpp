@@ -29,6 +29,7 @@ TCompileSettings ProjectCompileSettings(const TProject *project)
     settings.htmlPath = DefaultOutputFile(project, QStringLiteral("htm"));
     if (!project)
         return settings;
+    settings.warningsAsErrors = project->TreatWarningsAsErrors();
     settings.chm = project->DoExportChm();
     settings.html = project->DoExportHtml();
     if (!project->ExportedFileChm().isEmpty())
@@ -69,6 +70,32 @@ bool RunExport(TProject &project, const TExporterRun &exporter, const QString &t
     return exported;
 }
 
+// The checks before the exports: empty topics without children, then the
+// project check, each problem a warning. False when warnings count as errors
+// and there were any.
+bool CheckBeforeExport(TProject &project, const TCompileSettings &settings, TOutputLog &log,
+                       std::vector<TProjectProblem> &problems)
+{
+    const bool emptyTopics = project.HasChildlessEmptyTopic();
+    if (emptyTopics)
+        log.AddWarning(QStringLiteral(" At least one topic is defined as an empty topic but "
+                                      "doesn't have any children. Those topics won't be "
+                                      "displayed by the HTML Help Viewer."));
+    problems = CheckProject(project);
+    for (const TProjectProblem &problem : problems)
+        log.AddProblem(problem);
+    project.SetTreatWarningsAsErrors(settings.warningsAsErrors);
+    if (settings.warningsAsErrors && (emptyTopics || !problems.empty())) {
+        log.AddError(QStringLiteral(" Warnings are treated as errors: the project is not "
+                                    "compiled."));
+        return false;
+    }
+    if (!emptyTopics)
+        log.AddLine(QStringLiteral("Project checked. Compilation will now start."), tsNormalText,
+                    psSpaceAfter);
+    return true;
+}
+
 // The verdict, and on success the links that open what was made.
 void ReportVerdict(const TProject *project, const TCompileSettings &settings, bool failed,
                    TOutputLog &log)
@@ -89,36 +116,39 @@ void ReportVerdict(const TProject *project, const TCompileSettings &settings, bo
 
 } // namespace
 
-bool RunCompile(TProject *project, const TCompileSettings &settings,
-                const TCompileExporters &exporters, TOutputLog &log,
-                const std::function<void()> &refreshLog)
+TCompileResult RunCompile(TProject *project, const TCompileSettings &settings,
+                          const TCompileExporters &exporters, TOutputLog &log,
+                          const std::function<void()> &refreshLog)
 {
     log.AddLine(QStringLiteral("Checking the project"), tsTitleText, psDefault);
     refreshLog();
+    TCompileResult result;
     if (!project) {
         log.AddError(QStringLiteral(" Internal Error: Project hasn't been initialised."));
-        ReportVerdict(project, settings, true, log);
+        result.failed = true;
+        ReportVerdict(project, settings, result.failed, log);
         refreshLog();
-        return true;
+        return result;
     }
 
-    bool failed = false;
+    bool &failed = result.failed;
     const TTocRow *projectRow = project->Tree().FirstRow();
     if (projectRow && projectRow->ChildCount() == 0) {
         log.AddError(QStringLiteral(" The project doesn't have any node. You must have at least "
                                     "one node before exporting it. "));
         log.AddLink(QStringLiteral("Add a new node..."), ltAddNode, TOutputLog::SameParagraph);
         failed = true;
+    } else if (!CheckBeforeExport(*project, settings, log, result.problems)) {
+        // Nothing is made, but the author's choices are kept.
+        project->SetDoExportChm(settings.chm);
+        if (settings.chm)
+            project->SetExportedFileChm(settings.chmPath);
+        project->SetDoExportHtml(settings.html);
+        if (settings.html)
+            project->SetExportedFileHtml(settings.htmlPath);
+        failed = true;
     } else {
-        if (project->HasChildlessEmptyTopic())
-            log.AddWarning(QStringLiteral(" At least one topic is defined as an empty topic but "
-                                          "doesn't have any children. Those topics won't be "
-                                          "displayed by the HTML Help Viewer."));
-        else
-            log.AddLine(QStringLiteral("Project checked. Compilation will now start."),
-                        tsNormalText, psSpaceAfter);
         refreshLog();
-
         project->SetDoExportChm(settings.chm);
         if (settings.chm) {
             if (!RunExport(*project, exporters.chm, settings.chmPath,
@@ -149,5 +179,5 @@ bool RunCompile(TProject *project, const TCompileSettings &settings,
     project->MarkModified();
     ReportVerdict(project, settings, failed, log);
     refreshLog();
-    return failed;
+    return result;
 }

@@ -5,9 +5,11 @@
 // through the output log and a refresh callback.
 #pragma once
 
+#include "export/u_projectcheck.h"
 #include "model/u_project.h"
 
 #include <functional>
+#include <vector>
 
 class TOutputLog;
 
@@ -21,6 +23,8 @@ struct TCompileSettings
     bool html = true;
     QString htmlPath;
     bool purgeHtml = false;
+    // A project check that finds problems fails the run before any export.
+    bool warningsAsErrors = false;
 };
 
 // The output file proposed for Extension ("chm" or ".chm"): the project file
@@ -43,10 +47,17 @@ struct TCompileExporters
     TExporterRun html;
 };
 
+struct TCompileResult
+{
+    bool failed = false;
+    // What the project check found.
+    std::vector<TProjectProblem> problems;
+};
+
 // Runs the compile for Project (none: the run fails at once) with Settings
 // and writes its course into Log; RefreshLog is called whenever the log
-// should be shown as it is so far. True when the run failed. An error raised
-// by an exporter ends the run there and reaches the caller.
-bool RunCompile(TProject *project, const TCompileSettings &settings,
-                const TCompileExporters &exporters, TOutputLog &log,
-                const std::function<void()> &refreshLog);
+// should be shown as it is so far. An error raised by an exporter ends the
+// run there and reaches the caller.
+TCompileResult RunCompile(TProject *project, const TCompileSettings &settings,
+                          const TCompileExporters &exporters, TOutputLog &log,
+                          const std::function<void()> &refreshLog);

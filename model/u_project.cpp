@@ -99,6 +99,9 @@ const TPropList &TProject::Properties() const
         Prop<TProject>("ExportedFileHtml", TPropKind::NarrowText, &TProject::ExportedFileHtml,
                        &TProject::SetExportedFileHtml),
         ObjectProp<TProject>("TocFont", &TProject::TocFontObject),
+        // Written only when set, so files that never set it stay as they were.
+        Prop<TProject>("TreatWarningsAsErrors", TPropKind::Boolean,
+                       &TProject::TreatWarningsAsErrors, &TProject::SetTreatWarningsAsErrors, 0),
     };
     return list;
 }
@@ -115,6 +118,7 @@ void TProject::ResetSettings()
     m_doExportHtml = true;
     m_exportedFileChm.clear();
     m_exportedFileHtml.clear();
+    m_treatWarningsAsErrors = false;
 }
 
 TTocRow *TProject::ResetTree()

@@ -103,6 +103,9 @@ public:
     void SetExportedFileHtml(const QString &value) { m_exportedFileHtml = value; }
     TFVTFont &TocFont() { return m_tocFont; }
     const TFVTFont &TocFont() const { return m_tocFont; }
+    // A compile whose project check finds problems fails.
+    bool TreatWarningsAsErrors() const { return m_treatWarningsAsErrors; }
+    void SetTreatWarningsAsErrors(bool value) { m_treatWarningsAsErrors = value; }
 
     // --- State -------------------------------------------------------------
     QString FileName() const { return m_fileName; }
@@ -173,6 +176,7 @@ private:
     QString m_exportedFileChm;
     QString m_exportedFileHtml;
     mutable TFVTFont m_tocFont;
+    bool m_treatWarningsAsErrors = false;
 
     QString m_fileName;
     bool m_modified = true;

@@ -6,12 +6,18 @@
 #include "file_helpers.h"
 #include "qt_print.h"
 
+#include "content/u_docstream.h"
+#include "content/u_rvitems.h"
 #include "export/u_compilerun.h"
 #include "export/u_exportlog.h"
 #include "util/u_utils.h"
 
 #include <gtest/gtest.h>
 
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -62,7 +68,8 @@ protected:
         const TCompileExporters exporters{Exporter("chm", m_chmVerdict),
                                           Exporter("html", m_htmlVerdict)};
         return RunCompile(project ? project : &m_project, settings, exporters, m_log,
-                          [this] { ++m_refreshes; });
+                          [this] { ++m_refreshes; })
+            .failed;
     }
 
     // Settings for both outputs in the output folder.
@@ -159,7 +166,7 @@ TEST_F(CompileRun, ProjectsThatCannotBeCompiledFailBeforeAnyExport)
     // Without a project there is nothing to check.
     TMemoryOutputLog log;
     const TCompileExporters none;
-    EXPECT_TRUE(RunCompile(nullptr, BothOutputs(), none, log, [] {}));
+    EXPECT_TRUE(RunCompile(nullptr, BothOutputs(), none, log, [] {}).failed);
     EXPECT_EQ(
         log.Entries(),
         QList<TEntry>(
@@ -262,6 +269,81 @@ TEST_F(CompileRun, SettingsComeFromTheProjectOrItsFileName)
     EXPECT_EQ(settings.chmPath, OutputPath("Guide.v2.chm"));
     EXPECT_EQ(settings.htmlPath, "web/index.htm");
     EXPECT_FALSE(settings.purgeHtml);
+    EXPECT_FALSE(settings.warningsAsErrors);
+    m_project.SetTreatWarningsAsErrors(true);
+    EXPECT_TRUE(ProjectCompileSettings(&m_project).warningsAsErrors);
+}
+
+// A topic showing a variable the project does not define: one problem.
+QByteArray UnknownVariableContent()
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    InsertItem(cursor, TRVfvtVariable("Edition"));
+    return SaveDocumentStream(document);
+}
+
+TEST_F(CompileRun, ProblemsTheCheckFindsAreWarningsAndTheRunGoesOn)
+{
+    AddTopic(ProjectRow(), "Intro", true, UnknownVariableContent());
+    const TCompileSettings settings = BothOutputs();
+
+    const TCompileResult result =
+        RunCompile(&m_project, settings,
+                   {Exporter("chm", m_chmVerdict), Exporter("html", m_htmlVerdict)}, m_log, [] {});
+    EXPECT_FALSE(result.failed);
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0].Kind, TProblemKind::UnknownVariable);
+    const TEntry warning{TMemoryOutputLog::Warning, ProblemLogText(result.problems[0]),
+                         tsNormalText, psSpaceAfter};
+    EXPECT_EQ(m_log.Entries(), QList<TEntry>({Checking, warning, Checked, ChmHeading, Ran("chm"),
+                                              HtmlHeading, Ran("html"), Succeeded, Launch,
+                                              LaunchLink(settings.chmPath, ltOpenChm),
+                                              LaunchLink(settings.htmlPath, ltOpenHtml)}));
+}
+
+TEST_F(CompileRun, WithWarningsAsErrorsAnyWarningFailsTheRunBeforeTheExports)
+{
+    const TEntry refused = ErrorEntry(" Warnings are treated as errors: the project is not "
+                                      "compiled.");
+    const struct
+    {
+        const char *name;
+        bool warningsAsErrors;
+        std::function<void()> plant;
+        bool failed;
+    } cases[] = {
+        {"sound project", true, [] {}, false},
+        {"a problem, warnings as warnings", false,
+         [this] { AddTopic(ProjectRow(), "Edition", true, UnknownVariableContent()); }, false},
+        {"a problem, warnings as errors", true,
+         [this] { AddTopic(ProjectRow(), "Edition", true, UnknownVariableContent()); }, true},
+        {"an empty topic, warnings as errors", true,
+         [this] { AddTopic(ProjectRow(), "Nothing here", false); }, true},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        m_project.ResetTree();
+        AddTopic(ProjectRow(), "Intro");
+        test.plant();
+        m_exports.clear();
+        m_log = {};
+        TCompileSettings settings = BothOutputs();
+        settings.warningsAsErrors = test.warningsAsErrors;
+        settings.html = false;
+        m_project.SetDoExportHtml(true);
+
+        EXPECT_EQ(Run(settings), test.failed);
+        EXPECT_EQ(m_exports.isEmpty(), test.failed);
+        EXPECT_EQ(m_log.Entries().contains(refused), test.failed);
+        if (test.failed)
+            EXPECT_EQ(m_log.Entries().last(), Failed);
+        // The choices are kept either way, to be saved with the project.
+        EXPECT_EQ(m_project.TreatWarningsAsErrors(), test.warningsAsErrors);
+        EXPECT_FALSE(m_project.DoExportHtml());
+        EXPECT_EQ(m_project.ExportedFileChm(), settings.chmPath);
+        EXPECT_TRUE(m_project.Modified());
+    }
 }
 
 } // namespace

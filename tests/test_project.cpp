@@ -286,6 +286,38 @@ TEST_F(ProjectTest, DocumentLayout)
                      .isEmpty());
 }
 
+TEST_F(ProjectTest, TreatWarningsAsErrorsIsStoredOnlyWhenSet)
+{
+    TProject project(m_tree, nullptr);
+    const QString work = WorkingDirectory();
+    const auto attribute = [&] {
+        project.SaveXMLFile(work + "plain.xml");
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_file(QFile::encodeName(work + "plain.xml").constData()));
+        const pugi::xml_attribute found =
+            doc.document_element().child("TProject").attribute("TreatWarningsAsErrors");
+        return found ? QString::fromUtf8(found.value()) : QString("(none)");
+    };
+    EXPECT_FALSE(project.TreatWarningsAsErrors());
+    EXPECT_EQ(attribute(), "(none)");
+
+    project.SetTreatWarningsAsErrors(true);
+    EXPECT_EQ(attribute(), "1");
+    const QString set = FilePath("set.fvt");
+    project.SaveAs(set);
+    project.SetTreatWarningsAsErrors(false);
+    const QString unset = FilePath("unset.fvt");
+    project.SaveAs(unset);
+
+    TTocTree tree;
+    TProject opened(tree, nullptr);
+    opened.Open(set);
+    EXPECT_TRUE(opened.TreatWarningsAsErrors());
+    // A file without the attribute leaves nothing of the one before.
+    opened.Open(unset);
+    EXPECT_FALSE(opened.TreatWarningsAsErrors());
+}
+
 TEST_F(ProjectTest, MemberNamedAfterTheProjectFileIsPreferred)
 {
     const auto document = [](const char *caption) {
