@@ -123,6 +123,10 @@ QWidget *Tform_export::CreatePropertiesPage()
     purgeRow->addWidget(cbHtmlPurge);
     static_cast<QVBoxLayout *>(html->layout())->addLayout(purgeRow);
     layout->addWidget(html);
+    cbWarningsAsErrors = new QCheckBox(QStringLiteral("Treat warnings as errors"));
+    cbWarningsAsErrors->setToolTip(
+        QStringLiteral("A compile fails when the project check finds a problem."));
+    layout->addWidget(cbWarningsAsErrors);
     layout->addStretch();
 
     auto *buttons = new QHBoxLayout;
@@ -150,6 +154,7 @@ QWidget *Tform_export::CreateOutputPage()
     rvOutput = new TOutputLogView;
     layout->addWidget(rvOutput, 1);
     connect(rvOutput, &TOutputLogView::LinkClicked, this, &Tform_export::rvOutputJump);
+    connect(rvOutput, &TOutputLogView::ProblemClicked, this, &Tform_export::ProblemChosen);
 
     auto *buttons = new QHBoxLayout;
     Button2 = new QPushButton(QStringLiteral("< Back"));
@@ -171,9 +176,20 @@ int Tform_export::OpenForProject(TProject *project)
     return exec();
 }
 
+int Tform_export::OpenForCheck(TProject *project)
+{
+    SetProject(project);
+    LoadSettings();
+    CheckProjectClick();
+    m_showReport = true;
+    return exec();
+}
+
 void Tform_export::showEvent(QShowEvent *event)
 {
-    JvPageControl1->setCurrentIndex(PropertiesPage);
+    if (!m_showReport)
+        JvPageControl1->setCurrentIndex(PropertiesPage);
+    m_showReport = false;
     QDialog::showEvent(event);
 }
 
@@ -211,6 +227,7 @@ void Tform_export::LoadSettings()
     cbCHMClick();
     cbHTML->setChecked(settings.html);
     cbHTMLClick();
+    cbWarningsAsErrors->setChecked(settings.warningsAsErrors);
 }
 
 TCompileSettings Tform_export::Settings() const
@@ -221,6 +238,7 @@ TCompileSettings Tform_export::Settings() const
     settings.html = cbHTML->isChecked();
     settings.htmlPath = eHtmlPath->text();
     settings.purgeHtml = cbHtmlPurge->isChecked();
+    settings.warningsAsErrors = cbWarningsAsErrors->isChecked();
     return settings;
 }
 
@@ -340,7 +358,22 @@ void Tform_export::Generate()
     const TCompileExporters exporters{ExporterRun<TExporterChm>(*rvOutput, m_config),
                                       ExporterRun<TExporterHtml>(*rvOutput)};
     m_GenerationFailed =
-        RunCompile(m_project, Settings(), exporters, *rvOutput, [this] { RefreshLog(); });
+        RunCompile(m_project, Settings(), exporters, *rvOutput, [this] { RefreshLog(); }).failed;
+}
+
+void Tform_export::CheckProjectClick()
+{
+    if (m_running || !m_project)
+        return;
+    rvOutput->Clear();
+    JvPageControl1->setCurrentIndex(OutputPage);
+    RunProjectCheck(*m_project, *rvOutput);
+    RefreshLog();
+}
+
+const std::vector<TProjectProblem> &Tform_export::Problems() const
+{
+    return rvOutput->Problems();
 }
 
 void Tform_export::reject()

@@ -31,6 +31,8 @@ public:
     void SetProject(TProject *project) { m_project = project; }
     // SetProject, LoadSettings, then the dialog modally.
     int OpenForProject(TProject *project);
+    // The same, the dialog opening on the report of the project check.
+    int OpenForCheck(TProject *project);
 
     // Fills the controls from the project's export settings.
     void LoadSettings();
@@ -43,6 +45,10 @@ public:
     void RefreshLog();
     // True unless the last run ended with "Compilation was successful".
     bool GenerationFailed() const { return m_GenerationFailed; }
+    // Runs the project check alone and shows its report in the log.
+    void CheckProjectClick();
+    // What the project check of the last run found, as the log shows it.
+    const std::vector<TProjectProblem> &Problems() const;
     // The settings the controls show.
     TCompileSettings Settings() const;
 
@@ -59,12 +65,17 @@ public:
     QLineEdit *eHtmlPath = nullptr;
     QPushButton *Button1 = nullptr;
     QCheckBox *cbHtmlPurge = nullptr;
+    QCheckBox *cbWarningsAsErrors = nullptr;
     QPushButton *bGenerate = nullptr;
     QPushButton *bCancel = nullptr;
     QLabel *TBXLabel3 = nullptr;
     TOutputLogView *rvOutput = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
+
+signals:
+    // The author clicked a problem in the log, to be taken to it.
+    void ProblemChosen(const TProjectProblem &problem);
 
 public slots:
     // Closing waits until a run has ended: the run works on the project and
@@ -103,4 +114,6 @@ private:
     TProject *m_project = nullptr;
     bool m_GenerationFailed = false;
     bool m_running = false;
+    // The next showing opens on the log, which holds a check's report.
+    bool m_showReport = false;
 };

@@ -12,6 +12,8 @@ namespace {
 // Links carry "tag:<tag>:<serial>": the serial tells links with the same tag
 // apart, so only the hovered one turns red.
 const QString LinkScheme = QStringLiteral("tag");
+// A problem's entry carries "problem:<number>".
+const QString ProblemScheme = QStringLiteral("problem");
 
 const QColor JumpColor(51, 102, 204);
 
@@ -94,6 +96,11 @@ TOutputLogView::TOutputLogView(QWidget *parent) : QTextBrowser(parent)
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         if (const int tag = LinkTag(url))
             emit LinkClicked(tag);
+        bool isNumber = false;
+        const qsizetype problem = url.path().toLongLong(&isNumber);
+        if (url.scheme() == ProblemScheme && isNumber && problem >= 0 &&
+            problem < qsizetype(m_problems.size()))
+            emit ProblemClicked(m_problems[size_t(problem)]);
     });
     connect(this, &QTextBrowser::highlighted, this, [this](const QUrl &url) {
         ShowHovered(m_hoveredHref, false);
@@ -108,6 +115,7 @@ void TOutputLogView::Clear()
     m_empty = true;
     m_linkCount = 0;
     m_hoveredHref.clear();
+    m_problems.clear();
 }
 
 QTextCursor TOutputLogView::NewParagraph(int paragraphStyle)
@@ -127,7 +135,7 @@ void TOutputLogView::AddLine(const QString &text, int textStyle, int paragraphSt
     NewParagraph(paragraphStyle).insertText(text, TextStyle(textStyle));
 }
 
-void TOutputLogView::AddIconEntry(const QString &iconName, const QString &text)
+void TOutputLogView::AddIconEntry(const QString &iconName, const QString &text, const QString &href)
 {
     const QUrl iconUrl(QStringLiteral("icon:") + iconName);
     if (document()->resource(QTextDocument::ImageResource, iconUrl).isNull())
@@ -138,7 +146,12 @@ void TOutputLogView::AddIconEntry(const QString &iconName, const QString &text)
     icon.setToolTip(iconName);
     icon.setVerticalAlignment(QTextCharFormat::AlignMiddle);
     cursor.insertImage(icon);
-    cursor.insertText(text, TextStyle(tsNormalText));
+    QTextCharFormat format = TextStyle(tsNormalText);
+    if (!href.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(href);
+    }
+    cursor.insertText(text, format);
 }
 
 void TOutputLogView::AddError(const QString &text)
@@ -149,6 +162,13 @@ void TOutputLogView::AddError(const QString &text)
 void TOutputLogView::AddWarning(const QString &text)
 {
     AddIconEntry(QStringLiteral("Warning"), text);
+}
+
+void TOutputLogView::AddProblem(const TProjectProblem &problem)
+{
+    const QString href = QStringLiteral("%1:%2").arg(ProblemScheme).arg(m_problems.size());
+    m_problems.push_back(problem);
+    AddIconEntry(QStringLiteral("Warning"), ProblemLogText(problem), href);
 }
 
 void TOutputLogView::AddLink(const QString &text, int tag, int newParagraphStyle)

@@ -6,6 +6,7 @@
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 
+#include "export/u_projectcheck.h"
 #include "shell/f_export.h"
 #include "shell/u_outputlogview.h"
 #include "shell/u_weblinks.h"
@@ -204,6 +205,65 @@ TEST_F(ExportDialog, ARunCanNeitherStartAgainNorBeClosedWhileItRuns)
     EXPECT_TRUE(LogText().startsWith("Checking the project\n")) << LogText().toStdString();
     EXPECT_EQ(LogText().count("Compilation was successful"), 1);
     EXPECT_TRUE(m_dialog->bGenerate->isEnabled());
+}
+
+TEST_F(ExportDialog, TheCheckAloneReportsProblemsThatLeadToTheirTopics)
+{
+    OpenSavedProject();
+    m_dialog->hide();
+    TTocRow *broken = AddTopic(ProjectRow(), "Broken", true, TextContent("Hello"));
+    Topic(broken).SetTopicID("Broken");
+    Topic(broken).SetContextNb("1");
+    Topic(ProjectRow()->FirstChild()).SetContextNb("01");
+    std::vector<TProjectProblem> chosen;
+    QObject::connect(m_dialog.get(), &Tform_export::ProblemChosen,
+                     [&](const TProjectProblem &problem) { chosen.push_back(problem); });
+
+    // Once the dialog shows: what it shows, then a click on the problem.
+    QString shown;
+    QTimer shows;
+    shows.setInterval(10);
+    QObject::connect(&shows, &QTimer::timeout, [&] {
+        if (!m_dialog->isVisible())
+            return;
+        shows.stop();
+        shown = LogText();
+        if (!m_dialog->Problems().empty())
+            ClickLink(ProblemLogText(m_dialog->Problems().front()));
+        m_dialog->accept();
+    });
+    shows.start();
+    m_dialog->OpenForCheck(&m_project);
+
+    const QString entry =
+        " Topic \"Broken\" (Broken): the context number \"1\" is also the context number of "
+        "\"Intro\".";
+    EXPECT_EQ(shown.toStdString(), "Checking the project\nWarning" + entry.toStdString() +
+                                       "\nThe project check found 1 problem");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0].Node, broken->Node());
+    // Nothing was compiled.
+    EXPECT_FALSE(QFile::exists(OutputPath("Help.chm")));
+}
+
+TEST_F(ExportDialog, WarningsAsErrorsComesFromTheProjectAndGoesBackToIt)
+{
+    m_project.SetTreatWarningsAsErrors(true);
+    m_project.SetDoExportChm(false);
+    OpenSavedProject();
+    EXPECT_TRUE(m_dialog->cbWarningsAsErrors->isChecked());
+    AddTopic(ProjectRow(), "Nothing here", false);
+
+    QTest::mouseClick(m_dialog->bGenerate, Qt::LeftButton);
+    EXPECT_TRUE(m_dialog->GenerationFailed());
+    EXPECT_TRUE(LogText().contains("Warnings are treated as errors")) << LogText().toStdString();
+
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+    m_dialog->cbWarningsAsErrors->click();
+    EXPECT_FALSE(m_dialog->cbWarningsAsErrors->isChecked());
+    QTest::mouseClick(m_dialog->bGenerate, Qt::LeftButton);
+    EXPECT_FALSE(m_dialog->GenerationFailed()) << LogText().toStdString();
+    EXPECT_FALSE(m_project.TreatWarningsAsErrors());
 }
 
 } // namespace
