@@ -336,8 +336,9 @@ TEST_F(CompileRun, WithWarningsAsErrorsAnyWarningFailsTheRunBeforeTheExports)
         EXPECT_EQ(Run(settings), test.failed);
         EXPECT_EQ(m_exports.isEmpty(), test.failed);
         EXPECT_EQ(m_log.Entries().contains(refused), test.failed);
-        if (test.failed)
+        if (test.failed) {
             EXPECT_EQ(m_log.Entries().last(), Failed);
+        }
         // The choices are kept either way, to be saved with the project.
         EXPECT_EQ(m_project.TreatWarningsAsErrors(), test.warningsAsErrors);
         EXPECT_FALSE(m_project.DoExportHtml());

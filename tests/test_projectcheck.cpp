@@ -28,13 +28,14 @@
 
 #include <functional>
 
-namespace {
-
+// Found by the test framework next to the type, which is in no namespace.
 void PrintTo(const TProjectProblem &problem, std::ostream *os)
 {
     *os << int(problem.Kind) << " at " << problem.Position << ": "
         << ProblemLogText(problem).toStdString();
 }
+
+namespace {
 
 // A document whose offending part comes after a table and a paragraph, so
 // its position says something: Add writes the part at the end.
