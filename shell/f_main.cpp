@@ -170,6 +170,11 @@ void Tform_main::CreateActions()
          .icon = CommandImage(TCommandImage::Compile),
          .available = open,
          .execute = [this] { ActnCompileExecute(); }},
+        {.name = "ActnCheckProject",
+         .caption = QStringLiteral("Check Project"),
+         .hint = QStringLiteral("Find broken links, missing anchors and other problems"),
+         .available = open,
+         .execute = [this] { ActnCheckProjectExecute(); }},
         {.name = "ActnExit", .caption = QStringLiteral("Exit"), .execute = [this] { close(); }},
         // The find and replace window is not part of the program yet; until
         // it joins, its command stays unavailable.
@@ -244,7 +249,7 @@ void Tform_main::CreateMenus()
     add(m_fileMenu, {"ActnExit"});
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    add(tools, {"actnSearch", "ActnCompile"});
+    add(tools, {"actnSearch", "ActnCompile", "ActnCheckProject"});
     add(tools->addMenu(QStringLiteral("Code Generation")),
         {"actnCodeCpp", "actnCodePas", "actnCodeBas"});
 
@@ -652,10 +657,38 @@ void Tform_main::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
+std::unique_ptr<Tform_export> Tform_main::CreateExportDialog()
+{
+    auto dialog = std::make_unique<Tform_export>(this, *m_Config, *m_Dialogs);
+    connect(dialog.get(), &Tform_export::ProblemChosen, this, &Tform_main::ShowProblem);
+    return dialog;
+}
+
 void Tform_main::ActnCompileExecute()
 {
-    Tform_export dialog(this, *m_Config, *m_Dialogs);
-    dialog.OpenForProject(m_Project.get());
+    CreateExportDialog()->OpenForProject(m_Project.get());
+}
+
+void Tform_main::ActnCheckProjectExecute()
+{
+    CreateExportDialog()->OpenForCheck(m_Project.get());
+}
+
+void Tform_main::ShowProblem(const TProjectProblem &problem)
+{
+    if (!m_Project)
+        return;
+    const auto rowOf = [this](const TBaseNode *node) {
+        return node ? m_TocTree.IterateSubtree(
+                          nullptr, [node](TTocRow &candidate) { return candidate.Node() == node; })
+                    : nullptr;
+    };
+    // The node itself while its row exists, else the first node of its ID.
+    TTocRow *row = rowOf(problem.Node);
+    if (!row)
+        row = rowOf(m_Project->FindNodeByID(problem.NodeID));
+    if (row)
+        m_TocPanel->FocusRow(row);
 }
 
 void Tform_main::GenerateCode(const TFileDialogRequest &fileTypes,

@@ -26,6 +26,8 @@ class TActionTable;
 class TBalloonHint;
 class TCmdOptions;
 class TFvtConfig;
+class Tform_export;
+struct TProjectProblem;
 class TTocItemModel;
 class TTocPanel;
 class TUserDialogs;
@@ -125,6 +127,12 @@ private:
     void ActnSaveExecute();
     void ActnSaveAsExecute();
     void ActnCompileExecute();
+    // The project check alone, its report in the compile dialog's log.
+    void ActnCheckProjectExecute();
+    // A compile dialog whose problems, when clicked, lead to their nodes.
+    std::unique_ptr<Tform_export> CreateExportDialog();
+    // Selects the row of the node a problem sits in.
+    void ShowProblem(const TProjectProblem &problem);
     // Writes the help-context constants in the language of CodeKind into a
     // file the user chooses.
     void GenerateCode(const TFileDialogRequest &fileTypes, TExporterCode::TCodeKind codeKind);

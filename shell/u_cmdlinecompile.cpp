@@ -1,5 +1,6 @@
 #include "shell/u_cmdlinecompile.h"
 
+#include "export/u_projectcheck.h"
 #include "model/u_project.h"
 #include "model/u_variables.h"
 #include "shell/f_export.h"
@@ -37,6 +38,9 @@ void CompileFromCommandLine(Tform_main &window, const TCmdOptions &options)
         // The dialog shows an error an export raises, and the run fails.
         dialog.bGenerateClick();
         succeeded = !dialog.GenerationFailed();
+        // Each problem on a line of its own, for editors and build servers.
+        for (const TProjectProblem &problem : dialog.Problems())
+            WriteToStandardError(ProblemLine(options.InputFile(), problem));
         // Nobody saw the log: a failed run leaves it where the build
         // server's report keeps it.
         if (!succeeded)

@@ -78,16 +78,12 @@ void TUserDialogs::TellFailure(QWidget *parent, const std::exception &error)
          QString::fromUtf8(error.what()));
 }
 
-namespace {
-
 void WriteToStandardError(const QString &text)
 {
     const QByteArray bytes = text.toLocal8Bit() + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
-
-} // namespace
 
 QString TUnattendedDialogs::OpenFileName(QWidget *, const TFileDialogRequest &)
 {

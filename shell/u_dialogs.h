@@ -62,6 +62,9 @@ private:
     QString FileName(QWidget *parent, const TFileDialogRequest &request, bool save);
 };
 
+// Text as one line on standard error, in the locale's encoding.
+void WriteToStandardError(const QString &text);
+
 // For a run nobody watches (a compile from the command line on a build
 // server): messages go to standard error, questions are answered with the
 // most cautious button offered (Cancel, else No) and file dialogs are

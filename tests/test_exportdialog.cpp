@@ -3,6 +3,7 @@
 // log's links, and that a run can neither be started twice nor closed under
 // itself. A scripted stand-in answers its file dialogs and opens nothing.
 #include "export_fixture.h"
+#include "log_clicks.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 
@@ -22,7 +23,6 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 
 namespace {
@@ -51,27 +51,7 @@ protected:
         m_dialog->LoadSettings();
     }
 
-    // Clicks the link of the log that shows Text.
-    void ClickLink(const QString &text)
-    {
-        TOutputLogView &log = *m_dialog->rvOutput;
-        QTextDocument &document = *log.document();
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-                if (fragment.fragment().text() != text ||
-                    !fragment.fragment().charFormat().isAnchor())
-                    continue;
-                QTextCursor cursor(&document);
-                cursor.setPosition(fragment.fragment().position() + 1);
-                log.setTextCursor(cursor);
-                log.ensureCursorVisible();
-                const QPoint point = log.cursorRect(cursor).center();
-                QTest::mouseClick(log.viewport(), Qt::LeftButton, {}, point);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no link " << text.toStdString();
-    }
+    void ClickLink(const QString &text) { ClickLogLink(*m_dialog->rvOutput, text); }
 
     QString LogText() const { return m_dialog->rvOutput->Text(); }
 

@@ -2,11 +2,13 @@
 // when, the project commands with their save prompt, recent projects, the
 // start-up dispatch, the help commands and what the window keeps in its
 // configuration. A scripted stand-in answers every dialog.
+#include "log_clicks.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "window_fixture.h"
 
 #include "editors/fr_welcome.h"
+#include "export/u_projectcheck.h"
 #include "model/u_keyword.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
@@ -33,6 +35,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -89,6 +92,7 @@ TEST_F(MainWindowTest, CommandsAreAvailableAsTheProjectStateAllows)
         {"ActnSave", "Ctrl+S", false, false, true},
         {"ActnSaveAs", "", false, true, true},
         {"ActnCompile", "", false, true, true},
+        {"ActnCheckProject", "", false, true, true},
         {"ActnExit", "", true, true, true},
         {"actnCodeCpp", "", false, true, true},
         {"actnCodePas", "", false, true, true},
@@ -373,6 +377,55 @@ TEST_F(MainWindowTest, CompileProjectRunsTheCompileDialogModally)
     EXPECT_TRUE(QFile::exists(Path("site/index.htm")));
     // The settings used are saved with the project.
     EXPECT_TRUE(Action("ActnSave")->isEnabled());
+}
+
+TEST_F(MainWindowTest, CheckProjectReportsProblemsThatLeadToTheirTopics)
+{
+    // Two topics sharing a context number: the second one has the problem.
+    TTocTree tree;
+    TProject saved(tree, nullptr);
+    for (const char *caption : {"Intro", "Details"}) {
+        auto topic = NewNode<TTopicNode>(caption);
+        topic->SetContextNb("5");
+        tree.AddChild(tree.FirstRow(), std::move(topic));
+    }
+    saved.SaveAs(Path("Saved.fvt"));
+    m_window->OpenProjectFile(Path("Saved.fvt"));
+    m_window->show();
+    const QStringList tools = [&] {
+        QStringList names;
+        for (QAction *action : m_window->menuBar()->actions().at(1)->menu()->actions())
+            names << action->objectName();
+        return names;
+    }();
+    EXPECT_TRUE(tools.contains("ActnCheckProject")) << tools.join(' ').toStdString();
+
+    // Once the dialog shows: its report, then a click on the problem.
+    QString log;
+    QTimer shows;
+    shows.setInterval(10);
+    QObject::connect(&shows, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<Tform_export *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shows.stop();
+        log = dialog->rvOutput->Text();
+        if (!dialog->Problems().empty())
+            ClickLogLink(*dialog->rvOutput, ProblemLogText(dialog->Problems().front()));
+        dialog->Button3->click();
+    });
+    shows.start();
+    ASSERT_EQ(FocusedRow(), m_window->TocTree().FirstRow());
+    Trigger("ActnCheckProject");
+
+    EXPECT_EQ(log.toStdString(), "Checking the project\n"
+                                 "Warning Topic \"Details\": the context number \"5\" is also "
+                                 "the context number of \"Intro\".\n"
+                                 "The project check found 1 problem");
+    ASSERT_NE(FocusedRow(), nullptr);
+    EXPECT_EQ(FocusedRow()->Node()->Caption(), "Details");
+    // Nothing was compiled.
+    EXPECT_FALSE(m_window->Project()->Modified());
 }
 
 TEST_F(MainWindowTest, CodeGenerationAsksBeforeOverwriting)

@@ -9,6 +9,8 @@
 #include "project_files.h"
 #include "qt_print.h"
 
+#include "content/u_docstream.h"
+#include "content/u_rvitems.h"
 #include "model/u_keyword.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
@@ -22,6 +24,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QThread>
 
 namespace {
@@ -91,6 +95,32 @@ TEST_F(Startup, CompileRequestsEndWithTheirReportLineAndExitCode)
         const TProgramRun run = Run(c.arguments);
         EXPECT_EQ(run.output, c.line);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+    }
+}
+
+TEST_F(Startup, EachProblemIsAWarningLineAndFailsTheCompileOnlyWhenWarningsAreErrors)
+{
+    const QByteArray warning = "warning: proj/Help.fvt: Broken: the variable \"Edition\" is not "
+                               "defined in the project\n";
+    for (const bool warningsAsErrors : {false, true}) {
+        SCOPED_TRACE(warningsAsErrors);
+        QDir(Path("proj")).removeRecursively();
+        SaveProject("proj/Help.fvt", true, [&](TProject &project) {
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            InsertItem(cursor, TRVfvtVariable("Edition"));
+            auto broken = NewNode<TTopicNode>(QStringLiteral("Broken"));
+            broken->SetTopicID("Broken");
+            broken->SetContent(SaveDocumentStream(document));
+            project.Tree().AddChild(project.Tree().FirstRow(), std::move(broken));
+            project.SetTreatWarningsAsErrors(warningsAsErrors);
+        });
+        const TProgramRun run = Run({"proj/Help.fvt", "/c", "/uxc"});
+        EXPECT_EQ(run.output, warningsAsErrors ? CompileError("proj/Help.fvt") : Success);
+        EXPECT_EQ(run.exitCode, warningsAsErrors ? 1 : 0);
+        EXPECT_TRUE(run.errors.contains(warning)) << run.errors.toStdString();
+        EXPECT_EQ(run.errors.count("warning: "), 1) << run.errors.toStdString();
+        EXPECT_EQ(QFileInfo::exists(Path("proj/site/index.htm")), !warningsAsErrors);
     }
 }
 
