@@ -38,6 +38,10 @@ public:
         m_onModified = std::move(handler);
     }
 
+    // Puts the caret at Position of the node's document, when the frame
+    // shows one (a problem the project check found is there).
+    virtual void ShowDocumentPosition(int /*position*/) {}
+
     // Tells the project that something was edited.
     void Modified();
 

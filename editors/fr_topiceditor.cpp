@@ -338,6 +338,16 @@ void Tframe_topiceditor::ReleaseNode()
     m_actions->Update();
 }
 
+void Tframe_topiceditor::ShowDocumentPosition(int position)
+{
+    if (m_showingNotice || ShowsEmptyTopic() || m_unreadable)
+        return;
+    QTextCursor cursor(m_rvEditor->document());
+    cursor.setPosition(std::clamp(position, 0, m_rvEditor->document()->characterCount() - 1));
+    m_rvEditor->setTextCursor(cursor);
+    m_rvEditor->ensureCursorVisible();
+}
+
 void Tframe_topiceditor::ReloadContent()
 {
     TTopicNode *topic = Topic();

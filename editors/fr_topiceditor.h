@@ -44,6 +44,7 @@ public:
     void LoadNode(TBaseNode *node, TTocTree *tree) override;
     void CommitChanges() override;
     void ReleaseNode() override;
+    void ShowDocumentPosition(int position) override;
 
     // Reloads the document after it was changed elsewhere (a replace over
     // all topics), keeping the scroll position and the selection.

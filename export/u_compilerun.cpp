@@ -76,6 +76,8 @@ bool RunExport(TProject &project, const TExporterRun &exporter, const QString &t
 bool CheckBeforeExport(TProject &project, const TCompileSettings &settings, TOutputLog &log,
                        std::vector<TProjectProblem> &problems)
 {
+    // The checks see what the author sees, as the exports will.
+    project.CommitEditor();
     const bool emptyTopics = project.HasChildlessEmptyTopic();
     if (emptyTopics)
         log.AddWarning(QStringLiteral(" At least one topic is defined as an empty topic but "

@@ -447,9 +447,10 @@ QString ProblemLine(const QString &projectFile, const TProjectProblem &problem)
     return QStringLiteral("warning: %1: %2: %3").arg(projectFile, place, problem.What);
 }
 
-std::vector<TProjectProblem> RunProjectCheck(const TProject &project, TOutputLog &log)
+std::vector<TProjectProblem> RunProjectCheck(TProject &project, TOutputLog &log)
 {
     log.AddLine(QStringLiteral("Checking the project"), tsTitleText, psDefault);
+    project.CommitEditor();
     const std::vector<TProjectProblem> problems = CheckProject(project);
     for (const TProjectProblem &problem : problems)
         log.AddProblem(problem);

@@ -76,6 +76,7 @@ QString ProblemLogText(const TProjectProblem &problem);
 // missing topic ID.
 QString ProblemLine(const QString &projectFile, const TProjectProblem &problem);
 
-// Runs the check alone and writes its course into Log: the heading, a
-// warning entry per problem and the verdict. Returns the problems.
-std::vector<TProjectProblem> RunProjectCheck(const TProject &project, TOutputLog &log);
+// Runs the check alone, on the project with the active frame's edits, and
+// writes its course into Log: the heading, a warning entry per problem and
+// the verdict. Returns the problems.
+std::vector<TProjectProblem> RunProjectCheck(TProject &project, TOutputLog &log);

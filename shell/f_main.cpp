@@ -1,5 +1,6 @@
 #include "shell/f_main.h"
 
+#include "editors/fr_base.h"
 #include "editors/u_frameregistry.h"
 #include "model/u_keyword.h"
 #include "shell/f_export.h"
@@ -687,8 +688,11 @@ void Tform_main::ShowProblem(const TProjectProblem &problem)
     TTocRow *row = rowOf(problem.Node);
     if (!row)
         row = rowOf(m_Project->FindNodeByID(problem.NodeID));
-    if (row)
-        m_TocPanel->FocusRow(row);
+    if (!row)
+        return;
+    m_TocPanel->FocusRow(row);
+    if (auto *frame = qobject_cast<TBaseFrame *>(CurrentFrame()); frame && problem.Position >= 0)
+        frame->ShowDocumentPosition(problem.Position);
 }
 
 void Tform_main::GenerateCode(const TFileDialogRequest &fileTypes,
