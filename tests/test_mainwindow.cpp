@@ -7,7 +7,11 @@
 #include "scripted_dialogs.h"
 #include "window_fixture.h"
 
+#include "content/u_docstream.h"
+#include "content/u_rvitems.h"
+#include "editors/fr_topiceditor.h"
 #include "editors/fr_welcome.h"
+#include "editors/u_richedit.h"
 #include "export/u_projectcheck.h"
 #include "model/u_keyword.h"
 #include "model/u_nodes.h"
@@ -40,6 +44,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeView>
 #include <QUrl>
@@ -381,26 +387,27 @@ TEST_F(MainWindowTest, CompileProjectRunsTheCompileDialogModally)
 
 TEST_F(MainWindowTest, CheckProjectReportsProblemsThatLeadToTheirTopics)
 {
-    // Two topics sharing a context number: the second one has the problem.
+    // The second topic shows a variable the project does not define.
+    const QString before = "Printing starts with ";
     TTocTree tree;
     TProject saved(tree, nullptr);
-    for (const char *caption : {"Intro", "Details"}) {
-        auto topic = NewNode<TTopicNode>(caption);
-        topic->SetContextNb("5");
-        tree.AddChild(tree.FirstRow(), std::move(topic));
-    }
+    tree.AddChild(tree.FirstRow(), NewNode<TTopicNode>("Intro"));
+    auto details = NewNode<TTopicNode>("Details");
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    cursor.insertText(before);
+    InsertItem(cursor, TRVfvtVariable("Edition"));
+    details->SetContent(SaveDocumentStream(document));
+    tree.AddChild(tree.FirstRow(), std::move(details));
     saved.SaveAs(Path("Saved.fvt"));
     m_window->OpenProjectFile(Path("Saved.fvt"));
     m_window->show();
-    const QStringList tools = [&] {
-        QStringList names;
-        for (QAction *action : m_window->menuBar()->actions().at(1)->menu()->actions())
-            names << action->objectName();
-        return names;
-    }();
+    QStringList tools;
+    for (QAction *action : m_window->menuBar()->actions().at(1)->menu()->actions())
+        tools << action->objectName();
     EXPECT_TRUE(tools.contains("ActnCheckProject")) << tools.join(' ').toStdString();
 
-    // Once the dialog shows: its report, then a click on the problem.
+    // Once the dialog shows: its report, then a click on its first problem.
     QString log;
     QTimer shows;
     shows.setInterval(10);
@@ -414,18 +421,31 @@ TEST_F(MainWindowTest, CheckProjectReportsProblemsThatLeadToTheirTopics)
             ClickLogLink(*dialog->rvOutput, ProblemLogText(dialog->Problems().front()));
         dialog->Button3->click();
     });
-    shows.start();
+    const auto check = [&] {
+        shows.start();
+        Trigger("ActnCheckProject");
+    };
     ASSERT_EQ(FocusedRow(), m_window->TocTree().FirstRow());
-    Trigger("ActnCheckProject");
+    check();
 
     EXPECT_EQ(log.toStdString(), "Checking the project\n"
-                                 "Warning Topic \"Details\": the context number \"5\" is also "
-                                 "the context number of \"Intro\".\n"
+                                 "Warning Topic \"Details\": the variable \"Edition\" is not "
+                                 "defined in the project.\n"
                                  "The project check found 1 problem");
     ASSERT_NE(FocusedRow(), nullptr);
     EXPECT_EQ(FocusedRow()->Node()->Caption(), "Details");
+    // The topic editor's caret stands on the variable.
+    auto *editor = qobject_cast<Tframe_topiceditor *>(m_window->CurrentFrame());
+    ASSERT_NE(editor, nullptr);
+    QTextCursor caret = editor->Editor()->textCursor();
+    EXPECT_EQ(caret.position(), before.size());
     // Nothing was compiled.
     EXPECT_FALSE(m_window->Project()->Modified());
+
+    // The next check sees the author's edit, not yet committed.
+    caret.deleteChar();
+    check();
+    EXPECT_EQ(log.toStdString(), "Checking the project\nThe project check found no problem");
 }
 
 TEST_F(MainWindowTest, CodeGenerationAsksBeforeOverwriting)
