@@ -1,6 +1,7 @@
 #include "editors/u_frameregistry.h"
 
 #include "editors/fr_topiceditor.h"
+#include "editors/fr_topiclink.h"
 #include "editors/fr_welcome.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct TRegisteredFrame
 const TRegisteredFrame Frames[] = {
     {TEditorFrame::Welcome, Make<Tframe_welcome>},
     {TEditorFrame::TopicEditor, Make<Tframe_topiceditor>},
+    {TEditorFrame::TopicLink, Make<Tframe_topiclink>},
 };
 
 } // namespace

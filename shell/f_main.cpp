@@ -3,6 +3,7 @@
 #include "editors/fr_base.h"
 #include "editors/u_frameregistry.h"
 #include "model/u_keyword.h"
+#include "shell/f_about.h"
 #include "shell/f_export.h"
 #include "shell/u_actions.h"
 #include "shell/u_balloon.h"
@@ -13,7 +14,6 @@
 #include "shell/u_tocmodel.h"
 #include "shell/u_tocpanel.h"
 #include "shell/u_tocview.h"
-#include "shell/u_version.h"
 #include "shell/u_weblinks.h"
 #include "util/u_config.h"
 
@@ -28,7 +28,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
-#include <QSysInfo>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -68,13 +67,6 @@ const TCodeCommand CodeCommands[] = {
     {"actnCodeBas", "Visual Basic module...", "All Files  (*.*)|*.*|Basic module  (*.bas)|*.bas",
      "bas", TExporterCode::ckVisualBasic},
 };
-
-QString VersionLine()
-{
-    return QStringLiteral("Folivant v%1 [%2 - %3 %4]")
-        .arg(QString::fromLatin1(ProgramVersion), QSysInfo::prettyProductName(),
-             QSysInfo::kernelType(), QSysInfo::kernelVersion());
-}
 
 } // namespace
 
@@ -757,8 +749,8 @@ void Tform_main::ActnCheckUpdateExecute()
 
 void Tform_main::ActnAboutExecute()
 {
-    m_Dialogs->Tell(this, QMessageBox::Information, QStringLiteral("About Folivant"),
-                    VersionLine());
+    Tform_about about(*m_Dialogs, this);
+    m_Dialogs->RunModal(about);
 }
 
 void Tform_main::ActnScreenShotSizeExecute()

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QUrl>
 
 #include <cstdio>
@@ -72,6 +74,20 @@ bool TUserDialogs::OpenUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
+QString TUserDialogs::InputText(QWidget *parent, const QString &title, const QString &prompt,
+                                const QString &text)
+{
+    bool accepted = false;
+    const QString answer =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &accepted);
+    return accepted ? answer : text;
+}
+
+int TUserDialogs::RunModal(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
 void TUserDialogs::TellFailure(QWidget *parent, const std::exception &error)
 {
     Tell(parent, QMessageBox::Critical, QStringLiteral("Folivant"),
@@ -119,4 +135,15 @@ void TUnattendedDialogs::Tell(QWidget *, QMessageBox::Icon, const QString &title
 bool TUnattendedDialogs::OpenUrl(const QUrl &)
 {
     return false;
+}
+
+QString TUnattendedDialogs::InputText(QWidget *, const QString &, const QString &,
+                                      const QString &text)
+{
+    return text;
+}
+
+int TUnattendedDialogs::RunModal(QDialog &)
+{
+    return QDialog::Rejected;
 }

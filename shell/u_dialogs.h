@@ -10,6 +10,7 @@
 
 #include <exception>
 
+class QDialog;
 class QUrl;
 class QWidget;
 
@@ -54,6 +55,11 @@ public:
     // Opens a file or web address with the desktop's program for it; false
     // when that failed.
     virtual bool OpenUrl(const QUrl &url);
+    // An input box starting from Text; Text again when cancelled.
+    virtual QString InputText(QWidget *parent, const QString &title, const QString &prompt,
+                              const QString &text);
+    // Runs one of the program's own dialogs modally; its result.
+    virtual int RunModal(QDialog &dialog);
     // The program's general error display: a command failed with Error and
     // the program goes on.
     void TellFailure(QWidget *parent, const std::exception &error);
@@ -80,4 +86,7 @@ public:
     void Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
               const QStringList &details = {}) override;
     bool OpenUrl(const QUrl &url) override;
+    QString InputText(QWidget *parent, const QString &title, const QString &prompt,
+                      const QString &text) override;
+    int RunModal(QDialog &dialog) override;
 };

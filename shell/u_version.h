@@ -2,4 +2,5 @@
 // check show it.
 #pragma once
 
-inline constexpr char ProgramVersion[] = "1.9";
+// Set by the build, from the project's version in CMakeLists.txt.
+inline constexpr char ProgramVersion[] = FOLIVANT_VERSION;

@@ -13,6 +13,11 @@ inline QUrl HomePageUrl()
     return QUrl(QStringLiteral("https://folivant.orvane.example/"));
 }
 
+inline QUrl ContactPageUrl()
+{
+    return QUrl(QStringLiteral("https://folivant.orvane.example/contact"));
+}
+
 inline QUrl UpdateCheckUrl()
 {
     QUrl url(QStringLiteral("https://folivant.orvane.example/chkupd.php"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QList>
 #include <QUrl>
 
@@ -21,6 +22,8 @@ public:
     QStringList questions; // "title: text"
     QStringList messages;  // "title: text"
     QList<QUrl> urls;
+    std::deque<QString> inputs; // the texts typed into input boxes
+    QStringList modals;         // the titles of the dialogs run modally
 
     QString OpenFileName(QWidget *, const TFileDialogRequest &request) override
     {
@@ -51,6 +54,23 @@ public:
     {
         urls << url;
         return true;
+    }
+    QString InputText(QWidget *, const QString &title, const QString &prompt,
+                      const QString &text) override
+    {
+        questions << title + ": " + prompt;
+        if (inputs.empty()) {
+            ADD_FAILURE() << "unexpected input box " << prompt.toStdString();
+            return text;
+        }
+        const QString answer = inputs.front();
+        inputs.pop_front();
+        return answer;
+    }
+    int RunModal(QDialog &dialog) override
+    {
+        modals << dialog.windowTitle();
+        return QDialog::Rejected;
     }
 
 private:
