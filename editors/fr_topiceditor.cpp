@@ -346,6 +346,8 @@ void Tframe_topiceditor::ShowDocumentPosition(int position)
     cursor.setPosition(std::clamp(position, 0, m_rvEditor->document()->characterCount() - 1));
     m_rvEditor->setTextCursor(cursor);
     m_rvEditor->ensureCursorVisible();
+    // The caret shows once the editor has the focus.
+    m_rvEditor->setFocus();
 }
 
 void Tframe_topiceditor::ReloadContent()
