@@ -6,12 +6,14 @@
 
 #include "editors/f_variables.h"
 #include "editors/fr_topiclink.h"
+#include "editors/fr_welcome.h"
 #include "model/u_variables.h"
 #include "shell/f_about.h"
 #include "shell/u_balloon.h"
 #include "shell/u_tocpanel.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -206,4 +208,35 @@ TEST_F(SmallViewsTest, TheAboutBoxShowsTheVersionOfThisBuildOnThisSystem)
     EXPECT_EQ(about.lblversion->text(), line);
     about.bWebSite->click();
     EXPECT_EQ(m_dialogs->urls.size(), 1);
+}
+
+TEST_F(SmallViewsTest, TheWelcomePageListsTheRecentProjectsAfreshOnEveryShow)
+{
+    const auto welcome = [&] {
+        return qobject_cast<Tframe_welcome *>(m_window->Frame(TEditorFrame::Welcome));
+    };
+    const auto showWelcome = [&] {
+        m_window->ShowFrame(m_window->Frame(TEditorFrame::Welcome));
+        return welcome()->ListedProjects();
+    };
+    QStringList files;
+    for (const char *name : {"One.fvt", "Two.fvt", "Three.fvt"}) {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        files << file.fileName();
+    }
+    EXPECT_EQ(showWelcome(), QStringList());
+    EXPECT_FALSE(welcome()->findChild<QLabel *>("lRecentProjects")->isVisibleTo(welcome()));
+
+    for (const QString &file : files)
+        m_window->MRUProjectList().Add(file);
+    m_window->ShowFrame(m_window->Frame(TEditorFrame::TopicLink));
+    EXPECT_EQ(showWelcome(), QStringList({files[2], files[1], files[0]}));
+    EXPECT_TRUE(welcome()->findChild<QLabel *>("lRecentProjects")->isVisibleTo(welcome()));
+
+    // A file gone since is skipped but stays in the list; nothing is listed twice.
+    QFile::remove(files[1]);
+    m_window->ShowFrame(m_window->Frame(TEditorFrame::TopicLink));
+    EXPECT_EQ(showWelcome(), QStringList({files[2], files[0]}));
+    EXPECT_EQ(m_window->MRUProjectList().Items().size(), 3);
 }
