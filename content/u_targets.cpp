@@ -42,14 +42,6 @@ bool ModeByName(const QString &name, TNavigation &mode)
     return false;
 }
 
-QString ModeName(TNavigation mode)
-{
-    for (const TModeName &entry : ModeNames)
-        if (entry.mode == mode)
-            return entry.name;
-    return QString();
-}
-
 bool TakesSibling(TNavigation mode)
 {
     return mode == TNavigation::Previous || mode == TNavigation::Next;
@@ -77,6 +69,14 @@ TBaseNode *DefaultTopic(const TTocQueries &toc)
 
 } // namespace
 
+QString NavigationModeName(TNavigation mode)
+{
+    for (const TModeName &entry : ModeNames)
+        if (entry.mode == mode)
+            return entry.name;
+    return QString();
+}
+
 QString TopicLinkTarget(const QString &id, const QString &anchor)
 {
     QStringList fields{KindTopicLink, id};
@@ -87,7 +87,7 @@ QString TopicLinkTarget(const QString &id, const QString &anchor)
 
 QString NavigationTarget(TNavigation mode, bool sibling)
 {
-    QStringList fields{KindNavigation, ModeName(mode)};
+    QStringList fields{KindNavigation, NavigationModeName(mode)};
     if (sibling && TakesSibling(mode))
         fields.append(Sibling);
     return WriteCommaText(fields);

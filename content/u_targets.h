@@ -22,6 +22,9 @@ class TTopicNode;
 enum class TLinkKind { Unknown, TopicLink, Navigation, Internet, Email, FileLink };
 enum class TNavigation { Default, First, Last, Parent, Previous, Next };
 
+// The word a target names the mode by ("default", "first", ...).
+QString NavigationModeName(TNavigation mode);
+
 // The targets the hyperlink dialog writes. Addresses and paths lose their
 // leading and trailing blanks; the subject is kept as typed, also empty.
 // "sibling" is written only after previous and next; an empty anchor is no

@@ -3,7 +3,6 @@
 #include "content/u_commatext.h"
 #include "content/u_docstream.h"
 #include "content/u_htmltext.h"
-#include "content/u_pictures.h"
 #include "content/u_rvitems.h"
 #include "content/u_targets.h"
 #include "export/u_exportlog.h"
@@ -19,10 +18,10 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
-#include <QTextDocument>
 #include <QTextFormat>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -53,8 +52,7 @@ QString ContextNbKey(const QString &contextNb)
 
 QString NavigationName(const TLinkTarget &link)
 {
-    static const char *const names[] = {"default", "first", "last", "parent", "previous", "next"};
-    QString name = QString::fromLatin1(names[int(link.Navigation)]);
+    QString name = NavigationModeName(link.Navigation);
     if (link.Sibling)
         name += QStringLiteral(" sibling");
     return name;
@@ -273,7 +271,7 @@ private:
             break;
         }
         case TLinkKind::Navigation: {
-            const TTopicNode *topic = ResolveNavigation(row, use.Target);
+            const TTopicNode *topic = ResolveNavigation(row, use.Target, link.Navigation);
             if (!topic)
                 add(TProblemKind::NavigationToNothing,
                     QStringLiteral("to the %1 topic leads nowhere from here")
@@ -297,19 +295,17 @@ private:
 
     // The exporters' own resolution. The targets that do not depend on
     // where they stand walk the whole tree, so each is resolved once.
-    const TTopicNode *ResolveNavigation(const TTocRow &row, const QString &target)
+    const TTopicNode *ResolveNavigation(const TTocRow &row, const QString &target, TNavigation mode)
     {
         const QStringList fields = ReadCommaText(target);
-        const bool fromHere = fields[1] == QLatin1String("parent") ||
-                              fields[1] == QLatin1String("previous") ||
-                              fields[1] == QLatin1String("next");
-        if (fromHere)
+        if (mode == TNavigation::Parent || mode == TNavigation::Previous ||
+            mode == TNavigation::Next)
             return ResolveTarget(fields, m_project, &row);
-        const auto known = m_navigation.constFind(fields[1]);
-        if (known != m_navigation.constEnd())
-            return *known;
+        const auto known = m_navigation.find(mode);
+        if (known != m_navigation.end())
+            return known->second;
         const TTopicNode *topic = ResolveTarget(fields, m_project, &row);
-        m_navigation.insert(fields[1], topic);
+        m_navigation.emplace(mode, topic);
         return topic;
     }
 
@@ -372,7 +368,7 @@ private:
     QHash<QString, const TBaseNode *> m_topicIDs;
     QHash<QString, const TBaseNode *> m_contextNbs;
     QHash<const TBaseNode *, TDocumentScan> m_scans;
-    QHash<QString, const TTopicNode *> m_navigation;
+    std::map<TNavigation, const TTopicNode *> m_navigation;
     QHash<const TTocRow *, std::vector<TProjectProblem>> m_problems;
     std::vector<TProjectProblem> m_keywordProblems;
 };
