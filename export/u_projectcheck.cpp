@@ -155,6 +155,17 @@ public:
         m_problems[&row].push_back(Problem(*row.Node(), kind, what, position));
     }
 
+    // Pictures recur (a logo on every page): each distinct one is decoded once.
+    bool IsDecodable(const QByteArray &picture)
+    {
+        const auto known = m_decodable.constFind(picture);
+        if (known != m_decodable.constEnd())
+            return *known;
+        const bool decodable = !QImage::fromData(picture).isNull();
+        m_decodable.insert(picture, decodable);
+        return decodable;
+    }
+
     bool IsVariable(const QString &name) const
     {
         const TProjectNode *project = m_project.ProjectNode();
@@ -369,6 +380,7 @@ private:
     QHash<QString, const TBaseNode *> m_contextNbs;
     QHash<const TBaseNode *, TDocumentScan> m_scans;
     std::map<TNavigation, const TTopicNode *> m_navigation;
+    QHash<QByteArray, bool> m_decodable;
     QHash<const TTocRow *, std::vector<TProjectProblem>> m_problems;
     std::vector<TProjectProblem> m_keywordProblems;
 };
@@ -381,7 +393,7 @@ void TDocumentScanner::Run(int position, const QTextCharFormat &format, const QS
         shown = QStringLiteral("[%1]").arg(name).repeated(text.size());
         const auto unchecked = m_pictures.find(name);
         if (unchecked != m_pictures.end()) {
-            if (QImage::fromData(*unchecked).isNull())
+            if (!m_check.IsDecodable(*unchecked))
                 m_check.Add(m_row, TProblemKind::UndecodablePicture,
                             QStringLiteral("the picture %1 cannot be decoded").arg(Quoted(name)),
                             position);
