@@ -32,6 +32,13 @@ std::optional<bool> SwitchPair(bool set, bool unset)
     return std::nullopt;
 }
 
+void WriteToStandardOutput(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
 QString PadRight(const QString &text, qsizetype width)
 {
     return text.size() >= width ? text : text + QString(width - text.size(), QLatin1Char(' '));
@@ -121,6 +128,18 @@ bool TFileItem::Match(const QString &parameter, int position)
     return true;
 }
 
+TLongOptionItem::TLongOptionItem(const QString &name, bool &target)
+    : TItem(name, QString()), m_Target(target)
+{}
+
+bool TLongOptionItem::Match(const QString &parameter, int)
+{
+    if (parameter != Name())
+        return false;
+    m_Target = true;
+    return true;
+}
+
 TCmdOptions::TCmdOptions(const QStringList &parameters)
 {
     DefineOptions();
@@ -176,6 +195,9 @@ void TCmdOptions::DefineOptions()
     AddSeparator();
     AddBool(QStringLiteral("/h"), m_ShowHelp, QStringLiteral("Show this help screen."));
     AddBool(QStringLiteral("/?"), m_ShowHelp, QString());
+    // Not on the help screen, whose lines are the program's own switches.
+    AddLongOption(QStringLiteral("--help"), m_LongHelp);
+    AddLongOption(QStringLiteral("--version"), m_ShowVersion);
 }
 
 void TCmdOptions::AddBool(const QString &name, bool &target, const QString &description)
@@ -204,13 +226,23 @@ void TCmdOptions::AddDirFile(const QString &name, QString &target, const QString
     m_Items.push_back(std::make_unique<TDirFileItem>(name, description, target));
 }
 
+void TCmdOptions::AddLongOption(const QString &name, bool &target)
+{
+    m_Items.push_back(std::make_unique<TLongOptionItem>(name, target));
+}
+
+QString TCmdOptions::VersionLine()
+{
+    return QStringLiteral("Folivant %1").arg(QLatin1String(ProgramVersion));
+}
+
 QString TCmdOptions::HelpScreen()
 {
     TCmdOptions table;
     table.DefineOptions();
 
     QStringList lines = {
-        QStringLiteral("Folivant %1").arg(QLatin1String(ProgramVersion)),
+        VersionLine(),
         QStringLiteral("Copyright (C) Orvane Software. All rights reserved."),
         QString(),
         QStringLiteral("Folivant [FileName] [Parameters]"),
@@ -236,9 +268,12 @@ void TCmdOptions::PrintHelp()
     // The screen brings its own CR LF; text mode would double the CR.
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
-    const QByteArray bytes = HelpScreen().toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    WriteToStandardOutput(HelpScreen());
+}
+
+void TCmdOptions::PrintVersion()
+{
+    WriteToStandardOutput(VersionLine() + QLatin1Char('\n'));
 }
 
 void TCmdOptions::Report(const QString &message, int exitCode)
@@ -247,9 +282,7 @@ void TCmdOptions::Report(const QString &message, int exitCode)
     if (ending)
         return;
     ending = true;
-    const QByteArray line = message.toLocal8Bit() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    WriteToStandardOutput(message + QLatin1Char('\n'));
     QCoreApplication::exit(exitCode);
 }
 

@@ -87,6 +87,18 @@ public:
     bool Match(const QString &parameter, int position) override;
 };
 
+// "--help", "--version": the long options of the platform's programs, taken
+// only when the parameter is the option itself, letter case included.
+class TLongOptionItem : public TItem
+{
+public:
+    TLongOptionItem(const QString &name, bool &target);
+    bool Match(const QString &parameter, int position) override;
+
+private:
+    bool &m_Target;
+};
+
 // An output path given as the value of a switch.
 class TDirFileItem : public TStringItem
 {
@@ -131,6 +143,11 @@ public:
     const QStringList &VariableValues() const { return m_VariableValues; }
     // "/h" or "/?": show the help screen and end.
     bool ShowHelp() const { return m_ShowHelp; }
+    // "--help": show the help screen and end successfully, as the platform's
+    // programs do.
+    bool LongHelp() const { return m_LongHelp; }
+    // "--version": show the version line and end successfully.
+    bool ShowVersion() const { return m_ShowVersion; }
 
     // What becomes of the project's compiled-help flag: on when "/sxc" was
     // given, even together with "/uxc"; off for "/uxc" alone; else unchanged.
@@ -138,10 +155,15 @@ public:
     // The same for the HTML flag with "/sxh" and "/uxh".
     std::optional<bool> HtmlFlag() const;
 
+    // "Folivant 1.9": the first line of the help screen and all that
+    // "--version" prints.
+    static QString VersionLine();
     // The help screen, every line ended by CR LF.
     static QString HelpScreen();
     // Writes the help screen to standard output.
     static void PrintHelp();
+    // Writes the version line to standard output.
+    static void PrintVersion();
     // The end of a command-line run: writes Message as one line to standard
     // output, makes ExitCode the program's exit code and ends the event loop.
     // Once the program is ending, further reports do nothing.
@@ -158,6 +180,7 @@ private:
     void AddVariable(const QString &name, const QString &description);
     void AddFile(QString &target);
     void AddDirFile(const QString &name, QString &target, const QString &description);
+    void AddLongOption(const QString &name, bool &target);
 
     bool m_SetChm = false;
     bool m_UnsetChm = false;
@@ -172,6 +195,8 @@ private:
     QStringList m_VariableNames;
     QStringList m_VariableValues;
     bool m_ShowHelp = false;
+    bool m_LongHelp = false;
+    bool m_ShowVersion = false;
     // The option table; it exists only while the parameters are read.
     std::vector<std::unique_ptr<TItem>> m_Items;
 };

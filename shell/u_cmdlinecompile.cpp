@@ -58,6 +58,22 @@ void CompileFromCommandLine(Tform_main &window, const TCmdOptions &options)
                             1);
 }
 
+int OpenWithoutDisplay(Tform_main &window, const TCmdOptions &options)
+{
+    window.SetUserDialogs(std::make_unique<TUnattendedDialogs>());
+    if (!options.InputFile().isEmpty()) {
+        try {
+            window.OpenProjectFile(options.InputFile());
+            ApplyCommandLineSettings(*window.Project(), options);
+        } catch (const std::exception &error) {
+            window.UserDialogs().TellFailure(&window, error);
+        }
+    }
+    WriteToStandardError(QStringLiteral("Folivant: there is no display to show the window on "
+                                        "(compile from the command line with /c)"));
+    return 1;
+}
+
 void ApplyCommandLineSettings(TProject &project, const TCmdOptions &options)
 {
     if (const std::optional<bool> chm = options.ChmFlag())

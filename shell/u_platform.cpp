@@ -1,6 +1,8 @@
 #include "shell/u_platform.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QtGlobal>
 
 void ChooseDisplayPlatform()
@@ -16,4 +18,20 @@ void ChooseDisplayPlatform()
         qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb;offscreen";
     qputenv("QT_QPA_PLATFORM", platforms);
 #endif
+}
+
+bool HasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void QuietQtMessages(bool quiet)
+{
+    // Rules set here give way to those of the environment.
+    QLoggingCategory::setFilterRules(quiet ? QStringLiteral("*.debug=false\n"
+                                                            "*.info=false\n"
+                                                            "*.warning=false\n"
+                                                            "folivant.*.warning=true")
+                                           : QString());
 }

@@ -1,11 +1,13 @@
 // The command line: matching rules of every switch, variables, the project file
-// argument, the help screen and the program's exit on a help request.
+// argument, the help screen, the program's exit on a help or version request
+// and without a display.
 #include "program_run.h"
 #include "shell/u_cmdline.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,6 +39,8 @@ QStringList Facts(const TCmdOptions &options)
     flag("PurgeHtml", options.PurgeHtml());
     flag("SaveBack", options.SaveBack());
     flag("ShowHelp", options.ShowHelp());
+    flag("LongHelp", options.LongHelp());
+    flag("ShowVersion", options.ShowVersion());
     EXPECT_EQ(options.VariableNames().size(), options.VariableValues().size());
     for (qsizetype i = 0; i < options.VariableNames().size(); ++i)
         facts.append(QStringLiteral("Variable[%1]=%2")
@@ -137,8 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Variable[Ärger]=1", "Variable[ärger]=2"}},
         TParseCase{"VariableWithoutEqualsIgnored", {"/vTitle"}, {}},
         TParseCase{"VariableCapitalPrefixIgnored", {"/VTitle=x"}, {}},
+        // The platform's long options, exactly as written.
+        TParseCase{"LongOptions", {"--version", "--help"}, {"LongHelp", "ShowVersion"}},
         // Anything else is ignored silently.
-        TParseCase{"Unknown", {"-c", "/x", "c", "/cc", "/c--", "", "/sxc=1", "--help"}, {}},
+        TParseCase{"Unknown",
+                   {"-c", "/x", "c", "/cc", "/c--", "", "/sxc=1", "--HELP", "--help-", "-help",
+                    "--version=1", "-V"},
+                   {}},
         // The project file counts only as the first parameter.
         TParseCase{"InputFile", {"<file>", "/c"}, {"Compile", "InputFile=<file>"}},
         TParseCase{"InputFileNotFirst", {"/c", "<file>"}, {"Compile"}},
@@ -203,10 +212,10 @@ TEST(CmdOptions, HelpScreen)
     EXPECT_EQ(TCmdOptions::HelpScreen().toStdString(), HelpScreenText);
 }
 
-// The real program: a help request prints the screen and nothing else, exits
-// with code 1 and never gets as far as the windows; any other run stays quiet
-// and opens the main window.
-TEST(CmdOptions, ProgramHelpRequest)
+// The real program: a help or version request prints its text and nothing
+// else and never gets as far as the windows; "/h" ends with 1, the platform's
+// "--help" and "--version" with 0.
+TEST(CmdOptions, ProgramHelpAndVersionRequests)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -219,29 +228,45 @@ TEST(CmdOptions, ProgramHelpRequest)
     struct
     {
         QStringList Arguments;
-        bool Help;
+        std::string Output;
+        int ExitCode;
     } cases[] = {
-        {{"/h"}, true},         {{"/?"}, true},  {{project, "/c", "/s", "/vA=1", "/H"}, true},
-        {{"/h", "/h-"}, false}, {{"-h"}, false}, {{}, false},
+        {{"/h"}, HelpScreenText, 1},
+        {{"/?"}, HelpScreenText, 1},
+        {{project, "/c", "/s", "/vA=1", "/H"}, HelpScreenText, 1},
+        {{"--help"}, HelpScreenText, 0},
+        {{project, "/c", "--help"}, HelpScreenText, 0},
+        {{"--version"}, "Folivant 1.9\n", 0},
+        {{project, "/c", "/s", "--version"}, "Folivant 1.9\n", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Arguments.join(' ').toStdString());
         QProcess program;
         StartHeadless(program, dir.path(), c.Arguments);
-        if (c.Help) {
-            ASSERT_TRUE(program.waitForFinished(30000));
-            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(program.readAllStandardOutput().toStdString(), HelpScreenText);
-            EXPECT_EQ(program.exitCode(), 1);
-            EXPECT_EQ(program.readAllStandardError().toStdString(), "");
-        } else {
-            // The window is up and waits for its user.
-            EXPECT_FALSE(program.waitForFinished(1500))
-                << program.readAllStandardError().toStdString();
-            EXPECT_EQ(program.readAllStandardOutput().toStdString(), "");
-            program.kill();
-            program.waitForFinished(30000);
-        }
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.readAllStandardOutput().toStdString(), c.Output);
+        EXPECT_EQ(program.exitCode(), c.ExitCode);
+        EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+        // Nothing reached the configuration.
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("config"))));
+    }
+}
+
+// Without a display, a run that would only show the window cannot be seen or
+// ended by anyone: it says so and ends with 1 instead of waiting forever.
+TEST(CmdOptions, ProgramWithoutDisplayEndsInsteadOfWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const QStringList &arguments :
+         {QStringList{}, QStringList{"/h-"}, QStringList{"-h"}, QStringList{"/x", "missing.fvt"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TProgramRun run = RunHeadless(dir.path(), arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "Folivant: there is no display to show the window on (compile from "
+                              "the command line with /c)\n");
     }
 }
 

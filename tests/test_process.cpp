@@ -65,13 +65,14 @@ TEST(RunAndCapture, StartsInTheGivenFolder)
     EXPECT_EQ(output, QDir(folder).canonicalPath() + QLatin1Char('\n'));
 }
 
-TEST(RunAndCapture, CapturesOnlyStandardOutputWithoutBlankLines)
+TEST(RunAndCapture, CapturesBothOutputsInOrderWithoutBlankLines)
 {
     QString output;
-    EXPECT_TRUE(RunScript(QStringLiteral("printf 'one\\n\\n\\ntwo\\r\\n\\r\\nthree\\n'; "
-                                         "echo noise >&2"),
+    EXPECT_TRUE(RunScript(QStringLiteral("echo banner >&2; "
+                                         "printf 'one\\n\\n\\ntwo\\r\\n\\r\\nthree\\n'; "
+                                         "echo trace >&2"),
                           {}, 0, output));
-    EXPECT_EQ(output, QStringLiteral("one\ntwo\r\nthree\n"));
+    EXPECT_EQ(output, QStringLiteral("banner\none\ntwo\r\nthree\ntrace\n"));
 }
 
 TEST(RunAndCapture, RunsAtTheLowestPriority)

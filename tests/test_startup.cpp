@@ -95,6 +95,10 @@ TEST_F(Startup, CompileRequestsEndWithTheirReportLineAndExitCode)
         const TProgramRun run = Run(c.arguments);
         EXPECT_EQ(run.output, c.line);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        // A run that went well leaves the console to its report line.
+        if (c.exitCode == 0) {
+            EXPECT_EQ(run.errors, "");
+        }
     }
 }
 
@@ -184,11 +188,42 @@ TEST_F(Startup, SaveBackStoresTheOverridesBeforeTheCompile)
     });
 }
 
-TEST_F(Startup, SaveBackWithoutCompileSavesAndStaysOpen)
+// Without a display nobody could see the window or close it: "/s" is done,
+// then the run ends with 1 and says why.
+TEST_F(Startup, SaveBackWithoutDisplaySavesThenEnds)
 {
     SaveProject("proj/Help.fvt");
+    const TProgramRun run = Run({"proj/Help.fvt", "/s", "/vProduct=Quill"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "Folivant: there is no display to show the window on (compile from the "
+                          "command line with /c)\n");
+    ReadProject("proj/Help.fvt", [](TProject &project) {
+        QString product;
+        project.ProjectNode()->Variables()->ReadValue("Product", product);
+        EXPECT_EQ(product, "Quill");
+    });
+    // A project that cannot be opened: why, then the same end.
+    ASSERT_TRUE(WriteFile(Path("Damaged.fvt"), "PK but no archive"));
+    const TProgramRun damaged = Run({"Damaged.fvt", "/s"});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(damaged.errors.contains("Damaged.fvt")) << damaged.errors.toStdString();
+    EXPECT_TRUE(damaged.errors.endsWith("there is no display to show the window on (compile from "
+                                        "the command line with /c)\n"));
+}
+
+// With a display the window opens with the project, "/s" saves, and the
+// window waits for its user.
+TEST_F(Startup, SaveBackWithDisplaySavesAndStaysOpen)
+{
+    if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    const TVirtualDisplay display;
+    ASSERT_FALSE(display.Display().isEmpty()) << "Xvfb did not start";
+    SaveProject("proj/Help.fvt");
     QProcess program;
-    StartHeadless(program, m_dir.path(), {"proj/Help.fvt", "/s", "/vProduct=Quill"});
+    StartProgram(program, m_dir.path(), {"proj/Help.fvt", "/s", "/vProduct=Quill"}, {},
+                 display.Display());
     ASSERT_TRUE(program.waitForStarted());
 
     QString product;
@@ -201,8 +236,7 @@ TEST_F(Startup, SaveBackWithoutCompileSavesAndStaysOpen)
         });
     }
     EXPECT_EQ(product, "Quill");
-    // The window waits for its user.
-    EXPECT_FALSE(program.waitForFinished(500));
+    EXPECT_FALSE(program.waitForFinished(500)) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished();
     EXPECT_EQ(program.readAllStandardOutput(), "");
@@ -251,6 +285,8 @@ TEST_F(Startup, CompilesHelpWithTheRealCompiler)
     });
     const TProgramRun run = Run({"proj/Help.fvt", "/c", "/sxc"});
     EXPECT_EQ(run.output, Success) << run.errors.toStdString();
+    // The compiler's banner went to the compile log, not to the console.
+    EXPECT_EQ(run.errors, "");
     EXPECT_TRUE(QFileInfo::exists(Path("proj/site/index.htm")));
 
     QString error;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -16,6 +17,9 @@
 #endif
 
 namespace {
+
+// The program's own warnings stay on the console when Qt's are kept quiet.
+Q_LOGGING_CATEGORY(SettingsLog, "folivant.settings")
 
 const QString MRUGroup = QStringLiteral("MRU");
 const QString LegacyFileName = QStringLiteral("config.ini");
@@ -158,7 +162,7 @@ void TFvtConfig::SaveToRegistry()
     WriteInteger(settings, QStringLiteral("BinaryTOC"), m_BinaryTOC ? 1 : 0);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning("Folivant: the settings could not be written to %s",
+        qCWarning(SettingsLog, "Folivant: the settings could not be written to %s",
                  qPrintable(QDir::toNativeSeparators(settings.fileName())));
 }
 

@@ -33,7 +33,7 @@ bool RunAndCapture(const QString &folder, const QString &program, const QStringL
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(QProcess::MergedChannels);
     // Nothing to read: a program that asks for input must not wait forever.
     process.setStandardInputFile(QProcess::nullDevice());
     RunAtLowestPriority(process);
