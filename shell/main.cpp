@@ -50,9 +50,8 @@ int main(int argc, char **argv)
 
     // The working directory lives until the window is gone. A compile from
     // the command line has nobody to click a message box away.
-    const std::unique_ptr<TUserDialogs> dialogs = unattended
-                                                      ? std::make_unique<TUnattendedDialogs>()
-                                                      : std::make_unique<TUserDialogs>();
+    const std::unique_ptr<TUserDialogs> dialogs =
+        unattended ? std::make_unique<TUnattendedDialogs>() : std::make_unique<TUserDialogs>();
     const TWorkingDirectoryScope workingDirectory([&](const QString &text, const QString &caption) {
         dialogs->Tell(nullptr, QMessageBox::Critical, caption, text);
     });

@@ -242,7 +242,7 @@ QString TCmdOptions::HelpScreen()
     table.DefineOptions();
 
     QStringList lines = {
-        VersionLine(),
+        VersionLine(), // all that "--version" prints
         QStringLiteral("Copyright (C) Orvane Software. All rights reserved."),
         QString(),
         QStringLiteral("Folivant [FileName] [Parameters]"),

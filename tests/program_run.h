@@ -51,9 +51,10 @@ public:
         // The server picks a free display and writes its number once it
         // accepts connections.
         m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                        QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                        QStringLiteral("tcp")});
         if (m_server.waitForStarted() && m_server.waitForReadyRead(30000))
             m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine().trimmed());
     }

@@ -163,7 +163,7 @@ void TFvtConfig::SaveToRegistry()
     settings.sync();
     if (settings.status() != QSettings::NoError)
         qCWarning(SettingsLog, "Folivant: the settings could not be written to %s",
-                 qPrintable(QDir::toNativeSeparators(settings.fileName())));
+                  qPrintable(QDir::toNativeSeparators(settings.fileName())));
 }
 
 void TFvtConfig::FindHtmlHelpWorkshop()
