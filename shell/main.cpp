@@ -49,7 +49,8 @@ int main(int argc, char **argv)
     const TTerminationSignals endOnRequest([](int signal) { QApplication::exit(128 + signal); });
 
     // The working directory lives until the window is gone. A compile from
-    // the command line has nobody to click a message box away.
+    // the command line, or a run without a display, has nobody to click a
+    // message box away.
     const std::unique_ptr<TUserDialogs> dialogs =
         unattended ? std::make_unique<TUnattendedDialogs>() : std::make_unique<TUserDialogs>();
     const TWorkingDirectoryScope workingDirectory([&](const QString &text, const QString &caption) {

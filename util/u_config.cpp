@@ -162,7 +162,7 @@ void TFvtConfig::SaveToRegistry()
     WriteInteger(settings, QStringLiteral("BinaryTOC"), m_BinaryTOC ? 1 : 0);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qCWarning(SettingsLog, "Folivant: the settings could not be written to %s",
+        qCWarning(SettingsLog, "the settings could not be written to %s",
                   qPrintable(QDir::toNativeSeparators(settings.fileName())));
 }
 
