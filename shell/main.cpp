@@ -46,7 +46,11 @@ int main(int argc, char **argv)
     // does after its last window: what it made goes with it (the working
     // directory, from here on), and a save that runs is finished first.
     // Unsaved edits are dropped: nobody is there to answer a question.
-    const TTerminationSignals endOnRequest([](int signal) { QApplication::exit(128 + signal); });
+    int endRequested = 0;
+    const TTerminationSignals endOnRequest([&](int signal) {
+        endRequested = 128 + signal;
+        QApplication::exit(endRequested);
+    });
 
     // The working directory lives until the window is gone. A compile from
     // the command line, or a run without a display, has nobody to click a
@@ -57,9 +61,13 @@ int main(int argc, char **argv)
         dialogs->Tell(nullptr, QMessageBox::Critical, caption, text);
     });
     Tform_main mainWindow;
-    // Nobody could see the window, let alone close it.
-    if (!options.Compile() && !display)
-        return OpenWithoutDisplay(mainWindow, options);
+    // Nobody could see the window, let alone close it. A request to end
+    // that came meanwhile is heard all the same.
+    if (!options.Compile() && !display) {
+        const int exitCode = OpenWithoutDisplay(mainWindow, options);
+        QCoreApplication::processEvents();
+        return endRequested != 0 ? endRequested : exitCode;
+    }
     mainWindow.ShowPlaced();
     return QApplication::exec();
 }

@@ -42,7 +42,7 @@ inline void StartHeadless(QProcess &program, const QString &workingFolder,
 
 // A display of its own for a test: an X server without a screen to show it
 // on (Xvfb), ended with the object. Display() is empty when none could be
-// started.
+// started (Xvfb is not installed): such a test is skipped.
 class TVirtualDisplay
 {
 public:

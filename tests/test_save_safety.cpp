@@ -166,9 +166,13 @@ TEST_F(SaveSafety, KilledSavesLoseNothingAndTheNextSaveTidiesUp)
 // folders of runs still going, and folders not the program's, stay.
 TEST_F(SaveSafety, WorkingDirectoriesOfKilledRunsGoAtTheNextStart)
 {
+    // A window that stays open, so the run is still going when it is killed.
+    const TVirtualDisplay display;
+    if (display.Display().isEmpty())
+        GTEST_SKIP() << "no display: Xvfb did not start";
     SaveTestProject(Path("Help.fvt"));
     QProcess killed;
-    StartHeadless(killed, m_dir.path(), {"Help.fvt"}, TempFolder());
+    StartProgram(killed, m_dir.path(), {"Help.fvt"}, TempFolder(), display.Display());
     ASSERT_TRUE(killed.waitForStarted());
     QElapsedTimer waited;
     waited.start();
@@ -194,6 +198,10 @@ TEST_F(SaveSafety, WorkingDirectoriesOfKilledRunsGoAtTheNextStart)
 // working directory goes and a save it had begun is complete.
 TEST_F(SaveSafety, AskedToEndTheProgramEndsCleanly)
 {
+    // A window that stays open, so the program ends only when asked to.
+    const TVirtualDisplay display;
+    if (display.Display().isEmpty())
+        GTEST_SKIP() << "no display: Xvfb did not start";
     SaveTestProject(Path("Big.fvt"), 2000);
     int round = 0;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -202,8 +210,9 @@ TEST_F(SaveSafety, AskedToEndTheProgramEndsCleanly)
         for (const int delay : {0, 100, 300, 800}) {
             SCOPED_TRACE(::testing::Message() << "signal " << signal << " after " << delay);
             QProcess program;
-            StartHeadless(program, m_dir.path(),
-                          {"Big.fvt", "/s", "/vRound=" + QString::number(++round)}, TempFolder());
+            StartProgram(program, m_dir.path(),
+                         {"Big.fvt", "/s", "/vRound=" + QString::number(++round)}, TempFolder(),
+                         display.Display());
             ASSERT_TRUE(program.waitForStarted());
             QElapsedTimer waited;
             waited.start();
