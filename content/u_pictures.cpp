@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QUrl>
+#include <QUuid>
 
 QByteArray PictureBytes(const QTextDocument &document, const QString &name)
 {
@@ -24,11 +26,33 @@ QByteArray PictureBytes(const QTextDocument &document, const QString &name)
     default:
         return {};
     }
+    return PngBytes(image);
+}
+
+QByteArray PngBytes(const QImage &image)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QString NewPictureName(const QString &prefix, const QString &extension)
+{
+    return QStringLiteral("%1-%2.%3")
+        .arg(prefix, QUuid::createUuid().toString(QUuid::WithoutBraces).left(8),
+             extension.isEmpty() ? QStringLiteral("png") : extension.toLower());
+}
+
+void InsertPicture(QTextCursor &cursor, const QByteArray &bytes, const QString &extension)
+{
+    const QString name = NewPictureName(QStringLiteral("picture"), extension);
+    AddPicture(*cursor.document(), name, bytes);
+    QTextImageFormat picture;
+    picture.setName(name);
+    picture.setVerticalAlignment(QTextCharFormat::AlignBaseline);
+    cursor.insertImage(picture);
 }
 
 void AddPicture(QTextDocument &document, const QString &name, const QByteArray &bytes)

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QImage;
+class QTextCursor;
 class QTextDocument;
 class QTextFormat;
 
@@ -19,6 +21,15 @@ void AddPicture(QTextDocument &document, const QString &name, const QByteArray &
 // The names of the pictures a format shows: an image's name, a background
 // image.
 QStringList PictureNames(const QTextFormat &format);
+
+// A name no picture of any document has yet ("picture-1a2b3c4d.png"), for
+// a picture of the given file extension.
+QString NewPictureName(const QString &prefix, const QString &extension);
+// Adds Bytes (a picture's file) to the cursor's document under a new name
+// and inserts it at the cursor, standing on the baseline.
+void InsertPicture(QTextCursor &cursor, const QByteArray &bytes, const QString &extension);
+// The image as the bytes of a PNG file.
+QByteArray PngBytes(const QImage &image);
 
 // The file format of picture bytes in lower case ("png", "jpeg", "gif",
 // "bmp"...), empty when Qt does not recognise it.

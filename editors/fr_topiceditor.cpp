@@ -2,13 +2,18 @@
 
 #include "content/u_docstream.h"
 #include "content/u_pictures.h"
+#include "content/u_rvitems.h"
+#include "content/u_textedits.h"
 #include "content/u_textstyle0.h"
+#include "editors/m_general.h"
+#include "editors/u_colorpicker.h"
 #include "editors/u_contextnbedit.h"
 #include "editors/u_editimages.h"
 #include "editors/u_editorhost.h"
 #include "editors/u_flowlayout.h"
 #include "editors/u_richedit.h"
 #include "editors/u_stylesheet.h"
+#include "editors/u_tablegrid.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
 #include "model/u_toctree.h"
@@ -19,12 +24,18 @@
 #include "util/u_error.h"
 #include "util/u_utils.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QFocusEvent>
+#include <QFontComboBox>
 #include <QGuiApplication>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
@@ -35,6 +46,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -65,7 +77,7 @@ QLabel *BarLabel(const QString &text, QWidget *buddy, QWidget *bar)
 } // namespace
 
 Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
-    : TBaseFrame(parent), m_host(host)
+    : TBaseFrame(parent), m_host(host), m_general(Tmod_General::Of(host, parent))
 {
     setObjectName(QStringLiteral("frame_topiceditor"));
 
@@ -92,9 +104,32 @@ Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
     });
     connect(m_rvEditor->document(), &QTextDocument::contentsChanged, this,
             &Tframe_topiceditor::DocumentChanged);
+    m_rvEditor->installEventFilter(this);
+    m_rvEditor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_rvEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        ActivateEditor();
+        // The caret goes where the click was, unless it was on the selection.
+        const QTextCursor clicked = m_rvEditor->cursorForPosition(at);
+        const QTextCursor selection = m_rvEditor->textCursor();
+        if (clicked.position() < selection.selectionStart() ||
+            clicked.position() > selection.selectionEnd() || !selection.hasSelection())
+            m_rvEditor->setTextCursor(clicked);
+        QMenu *menu = m_general.CreatePopupMenu(m_rvEditor, at);
+        menu->exec(m_rvEditor->viewport()->mapToGlobal(at));
+        menu->deleteLater();
+    });
+    connect(m_rvEditor, &TRichEdit::PictureDoubleClicked, this, [this] {
+        ActivateEditor();
+        m_general.Action(QStringLiteral("rvActionItemProperties"))->trigger();
+    });
+    connect(&m_general, &Tmod_General::EditorStateChanged, this, &Tframe_topiceditor::TrackCaret);
     m_bars->setCentralWidget(m_rvEditor);
 
+    // The editing commands' shortcuts work while the focus is in the frame.
+    addActions(m_general.Actions());
     CreateActions();
+    m_general.SetAddToKeywordsAction(Action(QStringLiteral("ActionAddToKeywords")));
+    CreateToolbars();
     CreatePropertiesBar();
 
     // The keyword panel's place: a panel docked on the right, hidden at
@@ -125,32 +160,232 @@ void Tframe_topiceditor::CreateActions()
             m_host.UserDialogs().TellFailure(this, error);
         }
     });
+    constexpr auto InFrame = Qt::WidgetWithChildrenShortcut;
     m_actions->Add({
-        {"actnEmptyTopic",
-         QStringLiteral("Empty Topic"),
-         QStringLiteral("The topic is a chapter without text of its own"),
-         {},
-         EditImage(TEditImage::EmptyTopic),
-         [this] { return Topic() != nullptr; },
-         [this] { ActnEmptyTopicExecute(); },
-         true,
-         Qt::WidgetWithChildrenShortcut},
-        {"actnKeywords",
-         QStringLiteral("Keywords"),
-         QStringLiteral("Show or hide the keywords of the topic"),
-         {},
-         EditImage(TEditImage::Keywords),
+        {.name = "actnEmptyTopic",
+         .caption = QStringLiteral("Empty Topic"),
+         .hint = QStringLiteral("The topic is a chapter without text of its own"),
+         .icon = EditImage(TEditImage::EmptyTopic),
+         .available = [this] { return Topic() != nullptr; },
+         .execute = [this] { ActnEmptyTopicExecute(); },
+         .checkable = true,
+         .context = InFrame},
+        {.name = "actnKeywords",
+         .caption = QStringLiteral("Keywords"),
+         .hint = QStringLiteral("Show or hide the keywords of the topic"),
+         .icon = EditImage(TEditImage::Keywords),
          // The keyword panel is not part of the program yet.
-         [] { return false; },
-         [this] { m_dpKeywords->setVisible(m_dpKeywords->isHidden()); },
-         true,
-         Qt::WidgetWithChildrenShortcut},
+         .available = [] { return false; },
+         .execute = [this] { m_dpKeywords->setVisible(m_dpKeywords->isHidden()); },
+         .checkable = true,
+         .context = InFrame},
+        {.name = "actnInsertAnchor",
+         .caption = QStringLiteral("Anchor"),
+         .hint = QStringLiteral("Insert an anchor"),
+         .icon = EditImage(TEditImage::Anchor),
+         .available = [this] { return Topic() && !ShowsEmptyTopic() && !m_rvEditor->isReadOnly(); },
+         .execute = [this] { ActnInsertAnchorExecute(); },
+         .context = InFrame},
+        {.name = "ActionAddToKeywords",
+         .caption = QStringLiteral("Add as a keyword"),
+         // Needs the keyword panel, which is not part of the program yet.
+         .available = [] { return false; },
+         .context = InFrame},
     });
 }
 
 QAction *Tframe_topiceditor::Action(const QString &name) const
 {
     return m_actions->Action(name);
+}
+
+QToolBar *Tframe_topiceditor::Bar(const QString &name) const
+{
+    return m_bars->findChild<QToolBar *>(name);
+}
+
+QToolBar *Tframe_topiceditor::AddBar(const QString &name, const QString &title,
+                                     std::initializer_list<const char *> commands)
+{
+    auto *bar = new QToolBar(title, m_bars);
+    bar->setObjectName(name);
+    bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    for (const char *command : commands) {
+        const QString commandName = QString::fromLatin1(command);
+        if (commandName.isEmpty())
+            bar->addSeparator();
+        else
+            bar->addAction(commandName.startsWith(QLatin1String("rv"))
+                               ? m_general.Action(commandName)
+                               : Action(commandName));
+    }
+    m_bars->addToolBar(Qt::TopToolBarArea, bar);
+    m_editBars << bar;
+    return bar;
+}
+
+QToolButton *Tframe_topiceditor::MenuButton(QToolBar *bar, const QString &caption,
+                                            const QIcon &icon,
+                                            std::initializer_list<const char *> commands)
+{
+    auto *menu = new QMenu(caption, bar);
+    for (const char *command : commands)
+        menu->addAction(m_general.Action(QString::fromLatin1(command)));
+    auto *button = new QToolButton(bar);
+    button->setIcon(icon);
+    button->setToolTip(QString(caption).remove(QLatin1Char('&')));
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(button);
+    return button;
+}
+
+QToolButton *Tframe_topiceditor::ColorButton(QToolBar *bar, const char *name,
+                                             const QString &caption, int mode)
+{
+    using TTarget = Tmod_General::TColorTarget;
+    auto *menu = new TColorMenu(
+        [this](const QColor &initial) { return m_general.ChooseColor(initial); }, bar);
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString(caption).remove(QLatin1Char('&')));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(menu);
+    bar->addWidget(button);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, mode] {
+        switch (TTarget(mode)) {
+        case TTarget::Text:
+            menu->Prepare(m_textColor, ColorToQColor(TextStyle0Color(*m_rvEditor->document())),
+                          QStringLiteral("&Automatic"));
+            break;
+        case TTarget::TextBackground:
+            menu->Prepare(m_textBackColor, QColor(), QStringLiteral("&Transparent"));
+            break;
+        case TTarget::Paragraph:
+            menu->Prepare(m_paragraphColor, QColor(), QStringLiteral("&Transparent"));
+            break;
+        }
+    });
+    connect(menu, &TColorMenu::ColorChosen, this, [this, mode](const QColor &color) {
+        ActivateEditor();
+        m_general.ApplyColor(TTarget(mode), color);
+        TrackCaret();
+    });
+    return button;
+}
+
+void Tframe_topiceditor::CreateToolbars()
+{
+    QToolBar *font = AddBar(QStringLiteral("tbFont"), QStringLiteral("Font"),
+                            {"rvActionBackground", "rvActionParagraph", "rvActionFontEx"});
+    m_cmbFont = new QFontComboBox(font);
+    m_cmbFont->setObjectName(QStringLiteral("cmbFont"));
+    m_cmbFont->setToolTip(QStringLiteral("Font Name"));
+    m_cmbFont->setFontFilters(QFontComboBox::ScalableFonts);
+    m_cmbFont->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbFont->setFixedWidth(150);
+    m_cmbFont->view()->setMinimumWidth(180);
+    font->addWidget(m_cmbFont);
+    connect(m_cmbFont, &QComboBox::activated, this, &Tframe_topiceditor::ApplyFontName);
+    connect(m_cmbFont->lineEdit(), &QLineEdit::returnPressed, this,
+            &Tframe_topiceditor::ApplyFontName);
+    m_cmbFontSize = new QComboBox(font);
+    m_cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
+    m_cmbFontSize->setToolTip(QStringLiteral("Font Size"));
+    m_cmbFontSize->setEditable(true);
+    m_cmbFontSize->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbFontSize->setValidator(new QIntValidator(1, 1638, m_cmbFontSize));
+    for (int size : FontSizes())
+        m_cmbFontSize->addItem(QString::number(size));
+    m_cmbFontSize->setFixedWidth(55);
+    font->addWidget(m_cmbFontSize);
+    connect(m_cmbFontSize, &QComboBox::activated, this, [this] { ApplyFontSize(true); });
+    connect(m_cmbFontSize->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { ApplyFontSize(false); });
+    font->addSeparator();
+    for (const char *name : {"rvActionFontBold", "rvActionFontItalic", "rvActionFontUnderline", "",
+                             "rvActionAlignLeft", "rvActionAlignCenter", "rvActionAlignRight",
+                             "rvActionAlignJustify"}) {
+        if (*name)
+            font->addAction(m_general.Action(QString::fromLatin1(name)));
+        else
+            font->addSeparator();
+    }
+
+    // Three rows, so that every bar shows whole at the window's first size.
+    m_bars->addToolBarBreak(Qt::TopToolBarArea);
+    QToolBar *colors = AddBar(QStringLiteral("tbColors"), QStringLiteral("Colors"), {});
+    m_colorButtons[0] = ColorButton(colors, "tbTextColor", QStringLiteral("&Text Color"),
+                                    int(Tmod_General::TColorTarget::Text));
+    m_colorButtons[1] = ColorButton(colors, "tbTextBackColor", QStringLiteral("&Text BackColor"),
+                                    int(Tmod_General::TColorTarget::TextBackground));
+    m_colorButtons[2] = ColorButton(colors, "tbParagraphColor", QStringLiteral("&Paragraph Color"),
+                                    int(Tmod_General::TColorTarget::Paragraph));
+    colors->addAction(m_general.Action(QStringLiteral("rvActionParaBorder")));
+
+    AddBar(QStringLiteral("tbBullets"), QStringLiteral("Bullets"),
+           {"rvActionParaBullets", "rvActionParaNumbering", "", "rvActionIndentDec",
+            "rvActionIndentInc"});
+    AddBar(QStringLiteral("tbEdit"), QStringLiteral("Edit"),
+           {"rvActionUndo", "rvActionRedo", "", "rvActionShowSpecialCharacters"});
+
+    m_bars->addToolBarBreak(Qt::TopToolBarArea);
+    QToolBar *insert = AddBar(QStringLiteral("tbInsert"), QStringLiteral("Insert"),
+                              {"rvActionInsertFile", "rvActionInsertPicture"});
+    // Insert Table: the button runs the dialog, its drop-down the size grid.
+    auto *tableButton = new QToolButton(insert);
+    tableButton->setObjectName(QStringLiteral("tbInsertTable"));
+    tableButton->setDefaultAction(m_general.Action(QStringLiteral("rvActionInsertTable")));
+    tableButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto *gridMenu = new QMenu(tableButton);
+    auto *grid = new TTableSizeGrid(gridMenu);
+    auto *gridAction = new QWidgetAction(gridMenu);
+    gridAction->setDefaultWidget(grid);
+    gridMenu->addAction(gridAction);
+    tableButton->setMenu(gridMenu);
+    connect(gridMenu, &QMenu::aboutToShow, this, [this, grid] {
+        m_general.SetGridFlag(true);
+        grid->Reset();
+    });
+    connect(grid, &TTableSizeGrid::TableChosen, this, [this, gridMenu](int rows, int columns) {
+        gridMenu->close();
+        m_general.InsertTable(rows, columns);
+        m_rvEditor->setFocus();
+    });
+    insert->addWidget(tableButton);
+    for (const char *name : {"rvActionInsertHyperlink", "actnInsertAnchor", "rvActionInsertHLine",
+                             "rvActionInsertSymbol"}) {
+        const QString command = QString::fromLatin1(name);
+        insert->addAction(command.startsWith(QLatin1String("rv")) ? m_general.Action(command)
+                                                                  : Action(command));
+    }
+    m_variablesMenu = new QMenu(QStringLiteral("Insert Variable"), insert);
+    m_variablesMenu->setObjectName(QStringLiteral("smInsertVariable"));
+    auto *variables = new QToolButton(insert);
+    variables->setObjectName(QStringLiteral("tbInsertVariable"));
+    variables->setIcon(EditImage(TEditImage::InsertVariable));
+    variables->setText(QStringLiteral("Insert Variable"));
+    variables->setToolTip(QStringLiteral("Insert Variable"));
+    variables->setMenu(m_variablesMenu);
+    variables->setPopupMode(QToolButton::InstantPopup);
+    insert->addWidget(variables);
+
+    QToolBar *table = AddBar(QStringLiteral("tbTable"), QStringLiteral("Table"), {});
+    MenuButton(table, QStringLiteral("Cells borders"), EditImage(TEditImage::BorderAll),
+               {"rvActionTableCellLeftBorder", "rvActionTableCellRightBorder",
+                "rvActionTableCellTopBorder", "rvActionTableCellBottomBorder",
+                "rvActionTableCellAllBorders", "rvActionTableCellNoBorders"});
+    MenuButton(table, QStringLiteral("Inserts Columns and Rows"),
+               EditImage(TEditImage::InsertRowBelow),
+               {"rvActionTableInsertColLeft", "rvActionTableInsertColRight",
+                "rvActionTableInsertRowsAbove", "rvActionTableInsertRowsBelow"});
+    MenuButton(table, QStringLiteral("Delete Columns, Rows and Table"),
+               EditImage(TEditImage::DeleteTable),
+               {"rvActionTableDeleteCols", "rvActionTableDeleteRows", "rvActionTableDeleteTable"});
+    table->addAction(m_general.Action(QStringLiteral("rvActionTableMergeCells")));
+    table->addAction(m_general.Action(QStringLiteral("rvActionTableSplitCells")));
 }
 
 void Tframe_topiceditor::CreatePropertiesBar()
@@ -250,6 +485,9 @@ void Tframe_topiceditor::LoadNode(TBaseNode *node, TTocTree *tree)
         emptyTopic->trigger();
     else
         EnableEditing(!emptyTopic->isChecked());
+    RebuildVariablesMenu();
+    ActivateEditor();
+    TrackCaret();
 }
 
 void Tframe_topiceditor::ResetEditor()
@@ -439,6 +677,10 @@ void Tframe_topiceditor::ActnEmptyTopicExecute()
 void Tframe_topiceditor::EnableEditing(bool enabled)
 {
     m_rvEditor->setReadOnly(!enabled || m_unreadable);
+    for (QToolBar *bar : std::as_const(m_editBars))
+        bar->setEnabled(enabled);
+    m_general.SetEditingAllowed(enabled);
+    m_actions->Update();
     for (QWidget *edit : {static_cast<QWidget *>(m_eTopicTitle), static_cast<QWidget *>(m_eTopicID),
                           static_cast<QWidget *>(m_eContextNb)})
         edit->setEnabled(enabled);
@@ -498,4 +740,134 @@ void Tframe_topiceditor::WriteUnreadableNotice(const QString &reason)
     document.setModified(false);
     m_unreadable = true;
     m_rvEditor->setReadOnly(true);
+}
+
+// --- The editor and the editing commands ------------------------------------------
+
+bool Tframe_topiceditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rvEditor && event->type() == QEvent::FocusIn)
+        ActivateEditor();
+    return TBaseFrame::eventFilter(watched, event);
+}
+
+void Tframe_topiceditor::ActivateEditor()
+{
+    m_general.SetActiveEditor(m_rvEditor);
+    m_general.SetFrameToCommit(this);
+    m_general.SetEditingAllowed(!ShowsEmptyTopic() && Topic());
+}
+
+void Tframe_topiceditor::TrackCaret()
+{
+    if (m_general.ActiveEditor() != m_rvEditor)
+        return;
+    const QTextCursor cursor = m_rvEditor->textCursor();
+    const QTextCharFormat text = SelectionCharFormat(cursor);
+    const QFont font = text.font().resolve(m_rvEditor->document()->defaultFont());
+    const QSignalBlocker fontBlocker(m_cmbFont);
+    const QSignalBlocker sizeBlocker(m_cmbFontSize);
+    m_cmbFont->setCurrentFont(font);
+    m_cmbFont->setEditText(font.families().value(0, font.family()));
+    m_cmbFontSize->setEditText(QString::number(qRound(font.pointSizeF())));
+
+    m_textColor = text.hasProperty(QTextFormat::ForegroundBrush)
+                      ? text.foreground().color()
+                      : ColorToQColor(TextStyle0Color(*m_rvEditor->document()));
+    m_textBackColor =
+        text.hasProperty(QTextFormat::BackgroundBrush) ? text.background().color() : QColor();
+    const QTextBlockFormat paragraph = cursor.blockFormat();
+    m_paragraphColor = paragraph.hasProperty(QTextFormat::BackgroundBrush)
+                           ? paragraph.background().color()
+                           : QColor();
+    m_colorButtons[0]->setIcon(ColorBarImage(TEditImage::TextColor, m_textColor));
+    m_colorButtons[1]->setIcon(ColorBarImage(TEditImage::TextBackColor, m_textBackColor));
+    m_colorButtons[2]->setIcon(ColorBarImage(TEditImage::ParagraphColor, m_paragraphColor));
+    m_actions->Update();
+}
+
+void Tframe_topiceditor::ApplyFontName()
+{
+    const QString typed = m_cmbFont->currentText().trimmed();
+    const int index = m_cmbFont->findText(typed, Qt::MatchFixedString);
+    if (index < 0) {
+        // Only a font of the list is taken.
+        TrackCaret();
+        return;
+    }
+    ActivateEditor();
+    m_general.ApplyFontFamily(m_cmbFont->itemText(index));
+    if (isVisible())
+        m_rvEditor->setFocus();
+}
+
+void Tframe_topiceditor::ApplyFontSize(bool fromList)
+{
+    bool ok = false;
+    int points = m_cmbFontSize->currentText().toInt(&ok);
+    if (!ok) {
+        if (!fromList) {
+            TrackCaret();
+            return;
+        }
+        points = 10;
+    }
+    m_cmbFontSize->setEditText(QString::number(points));
+    ActivateEditor();
+    m_general.ApplyFontSize(points);
+    if (isVisible())
+        m_rvEditor->setFocus();
+}
+
+void Tframe_topiceditor::RebuildVariablesMenu()
+{
+    m_variablesMenu->clear();
+    TProject *project = m_host.Project();
+    if (!project)
+        return;
+    const TFVTVariables &variables = *project->ProjectNode()->Variables();
+    QList<const TFVTVariable *> sorted;
+    for (int i = 0; i < variables.Count(); ++i)
+        sorted << variables.Items(i);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const TFVTVariable *a, const TFVTVariable *b) {
+                         return a->Name().compare(b->Name(), Qt::CaseInsensitive) < 0;
+                     });
+    for (const TFVTVariable *variable : std::as_const(sorted)) {
+        const QString name = variable->Name();
+        QAction *item = m_variablesMenu->addAction(
+            EditImage(variable->IsSystem() ? TEditImage::SystemVariable : TEditImage::UserVariable),
+            name);
+        connect(item, &QAction::triggered, this, [this, name] { InsertVariable(name); });
+    }
+}
+
+void Tframe_topiceditor::InsertVariable(const QString &name)
+{
+    if (!Topic() || ShowsEmptyTopic() || m_rvEditor->isReadOnly())
+        return;
+    QTextCursor cursor = m_rvEditor->textCursor();
+    QTextCharFormat style = cursor.charFormat();
+    style.setAnchor(false);
+    style.clearProperty(QTextFormat::AnchorHref);
+    cursor.beginEditBlock();
+    InsertItem(cursor, TRVfvtVariable(name, style));
+    cursor.endEditBlock();
+    m_rvEditor->setTextCursor(cursor);
+    m_rvEditor->setFocus();
+}
+
+void Tframe_topiceditor::ActnInsertAnchorExecute()
+{
+    QString name;
+    if (!m_host.UserDialogs().InputQuery(this, QStringLiteral("Add an anchor"),
+                                         QStringLiteral("Anchor name"), name) ||
+        name.trimmed().isEmpty())
+        return;
+    QTextCursor cursor = m_rvEditor->textCursor();
+    cursor.beginEditBlock();
+    InsertItem(cursor, TRVfvtAnchor(name));
+    cursor.endEditBlock();
+    m_rvEditor->setTextCursor(cursor);
+    m_rvEditor->setFocus();
 }

@@ -10,16 +10,21 @@
 #include <QPointer>
 
 class QAction;
+class QComboBox;
 class QDockWidget;
+class QFontComboBox;
 class QLabel;
 class QLineEdit;
 class QMainWindow;
+class QMenu;
 class QToolBar;
+class QToolButton;
 class TActionTable;
 class TContextNbEdit;
 class TEditorHost;
 class TRichEdit;
 class TTopicNode;
+class Tmod_General;
 
 class Tframe_topiceditor : public TBaseFrame
 {
@@ -60,15 +65,36 @@ public:
     QLineEdit *TopicIDEdit() const { return m_eTopicID; }
     TContextNbEdit *ContextNbEdit() const { return m_eContextNb; }
     QAction *Action(const QString &name) const;
+    QFontComboBox *FontNameCombo() const { return m_cmbFont; }
+    QComboBox *FontSizeCombo() const { return m_cmbFontSize; }
+    QMenu *VariablesMenu() const { return m_variablesMenu; }
+    // The bars of the frame by name ("tbFont", ...).
+    QToolBar *Bar(const QString &name) const;
+
+    // The colours the three colour buttons show: text colour and text
+    // background at the caret, background of the caret's paragraph (invalid:
+    // none).
+    QColor TextColorTracker() const { return m_textColor; }
+    QColor TextBackColorTracker() const { return m_textBackColor; }
+    QColor ParagraphColorTracker() const { return m_paragraphColor; }
 
     // The ID Typed would have once accepted: the nearest free, allowed ID
     // (the topic's own ID counts as free).
     QString AcceptableTopicID(const QString &typed) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     TTopicNode *Topic() const;
     void CreateActions();
+    void CreateToolbars();
     void CreatePropertiesBar();
+    QToolBar *AddBar(const QString &name, const QString &title,
+                     std::initializer_list<const char *> commands);
+    QToolButton *MenuButton(QToolBar *bar, const QString &caption, const QIcon &icon,
+                            std::initializer_list<const char *> commands);
+    QToolButton *ColorButton(QToolBar *bar, const char *name, const QString &caption, int mode);
     void Flag(TPendingFlag flag);
 
     // Fills the editor from the topic's Content; with CheckStyle0 a text
@@ -84,8 +110,28 @@ private:
     void AcceptTopicID();
     void DocumentChanged();
 
+    // The editor became the one the editing commands work on.
+    void ActivateEditor();
+    // The caret moved or the formats at it changed: the font controls and
+    // the colour buttons show what is there.
+    void TrackCaret();
+    void ApplyFontName();
+    void ApplyFontSize(bool fromList);
+    void RebuildVariablesMenu();
+    void InsertVariable(const QString &name);
+    void ActnInsertAnchorExecute();
+
     TEditorHost &m_host;
+    Tmod_General &m_general;
     TActionTable *m_actions = nullptr;
+    QFontComboBox *m_cmbFont = nullptr;
+    QComboBox *m_cmbFontSize = nullptr;
+    QMenu *m_variablesMenu = nullptr;
+    QToolButton *m_colorButtons[3] = {};
+    QList<QToolBar *> m_editBars;
+    QColor m_textColor;
+    QColor m_textBackColor;
+    QColor m_paragraphColor;
     QMainWindow *m_bars = nullptr;
     TRichEdit *m_rvEditor = nullptr;
     QToolBar *m_tbTopicProperties = nullptr;

@@ -1,31 +1,24 @@
 #include "editors/u_richedit.h"
 
 #include "content/u_docclipboard.h"
+#include "content/u_formatprops.h"
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QToolTip>
-#include <QUuid>
-
-namespace {
-
-// A fresh name for a picture of the document.
-QString NewPictureName(const QString &extension)
-{
-    return QStringLiteral("picture-%1.%2")
-        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).left(8), extension);
-}
-
-} // namespace
 
 TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
 {
@@ -33,6 +26,12 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     setTabChangesFocus(false);
     setAcceptRichText(true);
     RegisterContentItems(*document());
+    // Qt's layout of a table as wide as the page may come out a pixel wider
+    // than the page; that is no reason for a scroll bar.
+    connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int least, int most) {
+        if (lineWrapMode() == WidgetWidth && most > least && most - least <= 2)
+            horizontalScrollBar()->setRange(0, 0);
+    });
 }
 
 int TRichEdit::ObjectAt(const QPoint &point) const
@@ -108,6 +107,34 @@ void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
     QTextEdit::mouseDoubleClickEvent(event);
 }
 
+void TRichEdit::keyPressEvent(QKeyEvent *event)
+{
+    const bool tab = event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier);
+    const bool backTab = event->key() == Qt::Key_Backtab;
+    QTextCursor cursor = textCursor();
+    QTextTable *table = cursor.currentTable();
+    if (!(tab || backTab) || !table || isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    const QTextTableCell cell = table->cellAt(cursor);
+    int row = cell.row();
+    int column = tab ? cell.column() + cell.columnSpan() : cell.column() - 1;
+    if (column >= table->columns()) {
+        column = 0;
+        row += cell.rowSpan();
+    } else if (column < 0) {
+        column = table->columns() - 1;
+        --row;
+    }
+    if (row < 0)
+        return;
+    if (row >= table->rows())
+        table->appendRows(1);
+    setTextCursor(table->cellAt(row, column).firstCursorPosition());
+    event->accept();
+}
+
 QMimeData *TRichEdit::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
@@ -133,16 +160,7 @@ void TRichEdit::insertFromMimeData(const QMimeData *source)
     if (source->hasImage() && !source->hasHtml()) {
         const QImage image = qvariant_cast<QImage>(source->imageData());
         if (!image.isNull()) {
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            const QString name = NewPictureName(QStringLiteral("png"));
-            AddPicture(*document(), name, bytes);
-            QTextImageFormat picture;
-            picture.setName(name);
-            picture.setVerticalAlignment(QTextCharFormat::AlignBaseline);
-            cursor.insertImage(picture);
+            InsertPicture(cursor, PngBytes(image), QStringLiteral("png"));
             ensureCursorVisible();
             return;
         }
@@ -153,4 +171,128 @@ void TRichEdit::insertFromMimeData(const QMimeData *source)
 QVariant TRichEdit::loadResource(int, const QUrl &)
 {
     return {};
+}
+
+void TRichEdit::SetShowNonprinting(bool show)
+{
+    m_showNonprinting = show;
+    QTextOption option = document()->defaultTextOption();
+    QTextOption::Flags flags = option.flags();
+    flags.setFlag(QTextOption::ShowTabsAndSpaces, show);
+    flags.setFlag(QTextOption::ShowLineAndParagraphSeparators, show);
+    option.setFlags(flags);
+    document()->setDefaultTextOption(option);
+}
+
+void TRichEdit::SetShowGridLines(bool show)
+{
+    m_showGridLines = show;
+    viewport()->update();
+}
+
+void TRichEdit::AddSpellingEntries(QMenu &menu, const QPoint &position)
+{
+    if (!m_spellingEntries)
+        return;
+    QTextCursor word = cursorForPosition(position);
+    word.select(QTextCursor::WordUnderCursor);
+    if (word.hasSelection())
+        m_spellingEntries(menu, word);
+}
+
+void TRichEdit::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    const QRect visible =
+        event->rect().translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    PaintParagraphBorders(painter, visible);
+    if (m_showGridLines)
+        PaintGridLines(painter, document()->rootFrame());
+}
+
+void TRichEdit::PaintParagraphBorders(QPainter &painter, const QRect &visible)
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        const bool pageBreak = format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        const int sides = format.intProperty(FvtProperty::ParagraphBorderSides);
+        if (!pageBreak && !sides)
+            continue;
+        const QRectF box = layout->blockBoundingRect(block);
+        if (!box.intersects(visible))
+            continue;
+        if (pageBreak) {
+            // The page break above the paragraph, as word processors show it.
+            QPen dashed(palette().color(QPalette::Mid), 1, Qt::DashLine);
+            painter.setPen(dashed);
+            const qreal y = box.top() + 0.5;
+            painter.drawLine(QPointF(0, y),
+                             QPointF(viewport()->width() + horizontalScrollBar()->value(), y));
+        }
+        if (!sides)
+            continue;
+        const QRectF text = box.adjusted(format.leftMargin(), format.topMargin(),
+                                         -format.rightMargin(), -format.bottomMargin());
+        const QRectF border =
+            text.adjusted(-format.doubleProperty(FvtProperty::ParagraphBorderLeftOffset),
+                          -format.doubleProperty(FvtProperty::ParagraphBorderTopOffset),
+                          format.doubleProperty(FvtProperty::ParagraphBorderRightOffset),
+                          format.doubleProperty(FvtProperty::ParagraphBorderBottomOffset));
+        const qreal width = std::max(1.0, format.doubleProperty(FvtProperty::ParagraphBorderWidth));
+        QColor color = Qt::black;
+        if (format.hasProperty(FvtProperty::ParagraphBorderBrush))
+            color = format.brushProperty(FvtProperty::ParagraphBorderBrush).color();
+        Qt::PenStyle style = Qt::SolidLine;
+        switch (format.intProperty(FvtProperty::ParagraphBorderStyle)) {
+        case QTextFrameFormat::BorderStyle_Dotted:
+            style = Qt::DotLine;
+            break;
+        case QTextFrameFormat::BorderStyle_Dashed:
+            style = Qt::DashLine;
+            break;
+        default:
+            break;
+        }
+        painter.setPen(QPen(color, width, style, Qt::SquareCap));
+        const qreal inset = width / 2;
+        const QRectF line = border.adjusted(inset, inset, -inset, -inset);
+        if (sides & FvtProperty::bsLeft)
+            painter.drawLine(line.topLeft(), line.bottomLeft());
+        if (sides & FvtProperty::bsTop)
+            painter.drawLine(line.topLeft(), line.topRight());
+        if (sides & FvtProperty::bsRight)
+            painter.drawLine(line.topRight(), line.bottomRight());
+        if (sides & FvtProperty::bsBottom)
+            painter.drawLine(line.bottomLeft(), line.bottomRight());
+    }
+}
+
+void TRichEdit::PaintGridLines(QPainter &painter, QTextFrame *frame)
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    for (QTextFrame *child : frame->childFrames()) {
+        auto *table = qobject_cast<QTextTable *>(child);
+        if (table && table->format().border() <= 0) {
+            // A cell's box: from its first paragraph's top to its last one's
+            // bottom, across the column it stands in.
+            painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.column() != column)
+                        continue;
+                    const QTextBlock first = document()->findBlock(cell.firstPosition());
+                    const QTextBlock last = document()->findBlock(cell.lastPosition());
+                    QRectF box =
+                        layout->blockBoundingRect(first).united(layout->blockBoundingRect(last));
+                    const qreal padding = table->format().cellPadding();
+                    painter.drawRect(box.adjusted(-padding, -padding, padding, padding));
+                }
+            }
+        }
+        PaintGridLines(painter, child);
+    }
 }

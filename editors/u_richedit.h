@@ -7,6 +7,9 @@
 
 #include <QTextEdit>
 
+class QMenu;
+class QTextFrame;
+
 #include <functional>
 
 class TRichEdit : public QTextEdit
@@ -30,13 +33,32 @@ public:
     // the viewport; -1 when there is none.
     int ObjectAt(const QPoint &point) const;
 
+    // Tabs, blanks and paragraph ends shown as signs.
+    bool ShowNonprinting() const { return m_showNonprinting; }
+    void SetShowNonprinting(bool show);
+    // The cells of tables drawn without borders get dotted lines.
+    bool ShowGridLines() const { return m_showGridLines; }
+    void SetShowGridLines(bool show);
+
+    // Adds the spelling entries for the word at Position (of the viewport)
+    // to Menu, as the hook set here does.
+    using TSpellingEntries = std::function<void(QMenu &menu, const QTextCursor &word)>;
+    void SetSpellingEntries(TSpellingEntries entries) { m_spellingEntries = std::move(entries); }
+    void AddSpellingEntries(QMenu &menu, const QPoint &position);
+
 signals:
     // A picture was double-clicked; it is selected.
     void PictureDoubleClicked(int position);
 
 protected:
     bool event(QEvent *event) override;
+    // Draws what Qt's layout does not: paragraph borders, page breaks and
+    // the grid lines of borderless tables.
+    void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // In a table, Tab goes to the next cell (a new row after the last one)
+    // and Shift+Tab to the previous one; elsewhere a tab is text.
+    void keyPressEvent(QKeyEvent *event) override;
 
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -46,5 +68,11 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    void PaintParagraphBorders(QPainter &painter, const QRect &visible);
+    void PaintGridLines(QPainter &painter, QTextFrame *frame);
+
     std::function<QString(const QString &)> m_variableValue;
+    TSpellingEntries m_spellingEntries;
+    bool m_showNonprinting = false;
+    bool m_showGridLines = true;
 };

@@ -1,5 +1,6 @@
 #include "shell/u_dialogs.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -146,4 +147,14 @@ QString TUnattendedDialogs::InputText(QWidget *, const QString &, const QString 
 int TUnattendedDialogs::RunModal(QDialog &)
 {
     return QDialog::Rejected;
+}
+
+QColor TUserDialogs::ChooseColor(QWidget *parent, const QColor &initial)
+{
+    return QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
+}
+
+QColor TUnattendedDialogs::ChooseColor(QWidget *, const QColor &)
+{
+    return {};
 }

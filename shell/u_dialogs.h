@@ -4,6 +4,7 @@
 // and nothing waits for a click that never comes.
 #pragma once
 
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,8 @@ public:
                               const QString &text);
     // Runs one of the program's own dialogs modally; its result.
     virtual int RunModal(QDialog &dialog);
+    // The colour dialog, open on Initial; an invalid colour when cancelled.
+    virtual QColor ChooseColor(QWidget *parent, const QColor &initial);
     // The program's general error display: a command failed with Error and
     // the program goes on.
     void TellFailure(QWidget *parent, const std::exception &error);
@@ -89,4 +92,5 @@ public:
     QString InputText(QWidget *parent, const QString &title, const QString &prompt,
                       const QString &text) override;
     int RunModal(QDialog &dialog) override;
+    QColor ChooseColor(QWidget *parent, const QColor &initial) override;
 };

@@ -24,6 +24,7 @@ public:
     QList<QUrl> urls;
     std::deque<QString> inputs; // the texts typed into input boxes
     QStringList modals;         // the titles of the dialogs run modally
+    std::deque<QColor> colors;  // the colours chosen; invalid: cancel
 
     QString OpenFileName(QWidget *, const TFileDialogRequest &request) override
     {
@@ -71,6 +72,16 @@ public:
     {
         modals << dialog.windowTitle();
         return QDialog::Rejected;
+    }
+    QColor ChooseColor(QWidget *, const QColor &) override
+    {
+        if (colors.empty()) {
+            ADD_FAILURE() << "unexpected colour dialog";
+            return {};
+        }
+        const QColor color = colors.front();
+        colors.pop_front();
+        return color;
     }
 
 private:
