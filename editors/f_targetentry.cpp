@@ -120,6 +120,9 @@ TTargetEntry::TTargetEntry(TProject *project, QWidget *parent) : QDialog(parent)
 void TTargetEntry::KindChosen(int kind)
 {
     m_pages->setCurrentIndex(kind);
+    // The page's first field takes the typing.
+    QWidget *fields[] = {m_topic, m_navigation, m_url, m_email, m_path, m_kind};
+    fields[std::clamp(kind, 0, int(kpNone))]->setFocus();
     CheckComplete();
 }
 
@@ -210,7 +213,7 @@ void TTargetEntry::SetLink(const QString &target, const QString &text, bool inse
     case TLinkKind::Unknown:
         break;
     }
-    CheckComplete();
+    KindChosen(m_kind->currentIndex());
 }
 
 QString TTargetEntry::Target() const
