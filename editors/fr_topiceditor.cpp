@@ -859,10 +859,9 @@ void Tframe_topiceditor::InsertVariable(const QString &name)
 
 void Tframe_topiceditor::ActnInsertAnchorExecute()
 {
-    QString name;
-    if (!m_host.UserDialogs().InputQuery(this, QStringLiteral("Add an anchor"),
-                                         QStringLiteral("Anchor name"), name) ||
-        name.trimmed().isEmpty())
+    const QString name = m_host.UserDialogs().InputText(this, QStringLiteral("Add an anchor"),
+                                                        QStringLiteral("Anchor name"), QString());
+    if (name.trimmed().isEmpty())
         return;
     QTextCursor cursor = m_rvEditor->textCursor();
     cursor.beginEditBlock();

@@ -139,7 +139,7 @@ Tmod_General::Tmod_General(TEditorHost &host, QWidget *window) : QWidget(window)
     m_hyperlinkForm = [this](QWidget *parent, bool insertNew, QString &target, QString &text) {
         TTargetEntry entry(m_host.Project(), parent);
         entry.SetLink(target, text, insertNew);
-        if (entry.exec() != QDialog::Accepted)
+        if (m_host.UserDialogs().RunModal(entry) != QDialog::Accepted)
             return false;
         target = entry.Target();
         text = entry.Text();
@@ -1032,7 +1032,7 @@ void Tmod_General::FontDialog(bool extended)
     TFontDialog dialog(extended, m_host.UserDialogs(), window());
     dialog.Load(SelectionCharFormat(m_activeEditor->textCursor()),
                 m_activeEditor->document()->defaultFont());
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     EditCursor([&](QTextCursor &c) {
         ConvertTextStyles(c, [&](QTextCharFormat &f) { dialog.Apply(f); });
@@ -1043,7 +1043,7 @@ void Tmod_General::ParagraphDialog()
 {
     TParagraphDialog dialog(window());
     dialog.Load(m_activeEditor->textCursor().blockFormat());
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     EditCursor([&](QTextCursor &c) {
         ConvertParagraphStyles(c, [&](QTextBlockFormat &f) { dialog.Apply(f); });
@@ -1054,7 +1054,7 @@ void Tmod_General::ParagraphBordersDialog()
 {
     TParagraphBordersDialog dialog(m_host.UserDialogs(), window());
     dialog.Load(m_activeEditor->textCursor().blockFormat());
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     EditCursor([&](QTextCursor &c) {
         ConvertParagraphStyles(c, [&](QTextBlockFormat &f) { dialog.Apply(f); });
@@ -1066,7 +1066,7 @@ void Tmod_General::ListDialog()
     TListDialog dialog(window());
     const QTextList *list = m_activeEditor->textCursor().currentList();
     dialog.Load(list ? std::optional<QTextListFormat>(list->format()) : std::nullopt);
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     EditCursor([&](QTextCursor &c) { dialog.Apply(c); });
 }
@@ -1113,13 +1113,13 @@ void Tmod_General::InsertSymbol()
     connect(&dialog, &TSymbolDialog::Insert, this, [this](const QString &text) {
         EditCursor([&](QTextCursor &c) { c.insertText(text); });
     });
-    dialog.exec();
+    m_host.UserDialogs().RunModal(dialog);
 }
 
 void Tmod_General::InsertTableDialog()
 {
     TInsertTableDialog dialog(window());
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     EditCursor([&](QTextCursor &c) {
         ::InsertTable(c, dialog.Rows(), dialog.Columns(), dialog.Look(), false);
@@ -1151,7 +1151,7 @@ void Tmod_General::PictureProperties(int position)
         return;
     TPictureDialog dialog(window());
     dialog.Load(format, PictureBytes(*m_activeEditor->document(), format.name()));
-    if (dialog.exec() != QDialog::Accepted || !Editable())
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted || !Editable())
         return;
     QTextImageFormat changed = format;
     dialog.Apply(changed);
@@ -1165,7 +1165,7 @@ void Tmod_General::TablePropertiesDialog()
         return;
     TTablePropertiesDialog dialog(m_host.UserDialogs(), window());
     dialog.Load(table->format());
-    if (dialog.exec() != QDialog::Accepted || !Editable())
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted || !Editable())
         return;
     QTextTableFormat format = table->format();
     dialog.Apply(format);
@@ -1175,7 +1175,7 @@ void Tmod_General::TablePropertiesDialog()
 void Tmod_General::SplitCellsDialog()
 {
     TSplitCellsDialog dialog(window());
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     EditCursor([&](QTextCursor &c) { SplitCell(c, dialog.Rows(), dialog.Columns()); });
 }
@@ -1185,7 +1185,7 @@ void Tmod_General::BackgroundDialog()
     QTextFrame *root = m_activeEditor->document()->rootFrame();
     TBackgroundDialog dialog(m_host.UserDialogs(), window());
     dialog.Load(root->frameFormat(), *m_activeEditor->document());
-    if (dialog.exec() != QDialog::Accepted || !Editable())
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted || !Editable())
         return;
     QTextFrameFormat format = root->frameFormat();
     dialog.Apply(format, *m_activeEditor->document());
@@ -1238,7 +1238,7 @@ void Tmod_General::PasteSpecial()
     if (!data)
         return;
     TPasteSpecialDialog dialog(*data, window());
-    if (dialog.exec() != QDialog::Accepted)
+    if (m_host.UserDialogs().RunModal(dialog) != QDialog::Accepted)
         return;
     EditCursor([&](QTextCursor &c) { dialog.Paste(c); });
 }

@@ -214,7 +214,7 @@ TEST_F(EditingCommandsTest, AnAnchorIsOneUndoStepAndKeepsItsBlanks)
         m_dialogs->inputs = {c.typed};
         const QString before = Editor().toPlainText();
         Frame().Action("actnInsertAnchor")->trigger();
-        EXPECT_EQ(m_dialogs->inputQuestions.last(), "Add an anchor: Anchor name");
+        EXPECT_EQ(m_dialogs->questions.last(), "Add an anchor: Anchor name");
         const auto items = DocumentItems(*Editor().document());
         EXPECT_EQ(items.size(), c.inserted ? 1u : 0u);
         if (c.inserted) {
