@@ -12,6 +12,8 @@ PACKAGES=(
   # test
   libgtest-dev googletest libchm-bin xvfb xauth imagemagick chromium
   clang libclang-rt-14-dev zip unzip
+  # validators of the installed desktop files
+  desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
 )
 
 missing=()

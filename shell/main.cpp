@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Folivant"));
     QApplication::setApplicationDisplayName(QStringLiteral("Folivant"));
     QApplication::setApplicationVersion(QString::fromLatin1(ProgramVersion));
-    QGuiApplication::setDesktopFileName(QStringLiteral("folivant"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(FOLIVANT_APP_ID));
     // Asked to end (kill, Ctrl+C, a closed terminal), the program ends as it
     // does after its last window: what it made goes with it (the working
     // directory, from here on), and a save that runs is finished first.

@@ -519,6 +519,16 @@ void NewRowAt(QPainter &p, int row, qreal indent)
     }
 }
 
+// The drawing in a square of Size pixels at the painter's origin.
+void DrawScaled(QPainter &painter, qreal size, const TDrawing &draw)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / Box, size / Box);
+    draw(painter);
+    painter.restore();
+}
+
 QIcon Render(const TDrawing &draw)
 {
     QIcon icon;
@@ -526,9 +536,7 @@ QIcon Render(const TDrawing &draw)
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / Box, size / Box);
-        draw(painter);
+        DrawScaled(painter, size, draw);
         painter.end();
         icon.addPixmap(pixmap);
     }
@@ -687,6 +695,17 @@ const TDrawing &CommandDrawing(TCommandImage image)
 }
 
 } // namespace
+
+void DrawProgramIcon(QPainter &painter, qreal size)
+{
+    DrawScaled(painter, size, Drawings()[TocProjectImage]);
+}
+
+void DrawProjectFileIcon(QPainter &painter, qreal size)
+{
+    DrawScaled(painter, size,
+               [](QPainter &p) { PageWithBadge(p, Gold.dark, QStringLiteral("?")); });
+}
 
 QIcon TocImage(int index)
 {

@@ -6,6 +6,8 @@
 
 #include <QIcon>
 
+class QPainter;
+
 // How many pictures the palette offers; a node's ImageIndex 1 ... 42 picks
 // image ImageIndex - 1.
 inline constexpr int TocPaletteCount = 42;
@@ -19,6 +21,12 @@ inline constexpr int TocPageImage = 8;
 
 // Image Index of the list; a null icon for an index outside 0 ... 42.
 QIcon TocImage(int index);
+
+// The program's own icon, the project's picture, drawn into the square of
+// Size pixels at the painter's origin; for the icon files the desktop shows.
+void DrawProgramIcon(QPainter &painter, qreal size);
+// The icon of a project file: a page with the project's sign.
+void DrawProjectFileIcon(QPainter &painter, qreal size);
 
 // The pictures of the main window's commands.
 enum class TCommandImage {
