@@ -4,8 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  # build
-  build-essential cmake ninja-build pkg-config
+  # build, and pack (dpkg-shlibdeps of build-essential needs file)
+  build-essential cmake ninja-build pkg-config file
   qt6-base-dev qt6-svg-dev libzip-dev libpugixml-dev libhunspell-dev
   # run
   hunspell-en-us fp-utils-3.2.2

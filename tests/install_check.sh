@@ -23,10 +23,11 @@ share=$prefix/share
 desktop=$share/applications/$app.desktop
 metainfo=$share/metainfo/$app.metainfo.xml
 mime=$share/mime/packages/folivant.xml
-manpage=$share/man/man1/folivant.1
+manpage=$share/man/man1/folivant.1.gz
 sample=$share/doc/folivant/examples/Quillpad.fvt
 
-for file in "$prefix/bin/folivant" "$desktop" "$metainfo" "$mime" "$manpage" "$sample"; do
+for file in "$prefix/bin/folivant" "$desktop" "$metainfo" "$mime" "$manpage" "$sample" \
+  "$share/doc/folivant/copyright"; do
   [[ -s $file ]] || fail "missing: ${file#"$root"}"
 done
 [[ -x $prefix/bin/folivant ]] || fail "the program is not executable"
@@ -77,10 +78,10 @@ screenshot=$(sed -n 's|.*<image>https://[^/]*/\(.*\)</image>.*|\1|p' "$metainfo"
 
 # The manual page: groff reads it without a warning, and it holds every
 # option of the help screen.
-if ! warnings=$(groff -man -t -ww -z "$manpage" 2>&1) || [[ -n $warnings ]]; then
+if ! warnings=$(zcat "$manpage" | groff -man -t -ww -z 2>&1) || [[ -n $warnings ]]; then
   fail "groff: $warnings"
 fi
-page=$(groff -man -t -Tutf8 -rLL=200n -P-cbou "$manpage")
+page=$(zcat "$manpage" | groff -man -t -Tutf8 -rLL=200n -P-cbou)
 while IFS= read -r line; do
   description=$(sed -E 's/^\S+\s{2,}//' <<<"$line")
   grep -qF -- "$description" <<<"$page" || fail "the manual page lacks \"$description\""
