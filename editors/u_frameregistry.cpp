@@ -1,5 +1,6 @@
 #include "editors/u_frameregistry.h"
 
+#include "editors/fr_templateeditor.h"
 #include "editors/fr_topiceditor.h"
 #include "editors/fr_topiclink.h"
 #include "editors/fr_welcome.h"
@@ -21,6 +22,7 @@ const TRegisteredFrame Frames[] = {
     {TEditorFrame::Welcome, Make<Tframe_welcome>},
     {TEditorFrame::TopicEditor, Make<Tframe_topiceditor>},
     {TEditorFrame::TopicLink, Make<Tframe_topiclink>},
+    {TEditorFrame::TemplateEditor, Make<Tframe_templateeditor>},
 };
 
 } // namespace

@@ -212,6 +212,11 @@ void Tform_main::CreateActions()
          .caption = QStringLiteral("About ..."),
          .icon = CommandImage(TCommandImage::About),
          .execute = [this] { ActnAboutExecute(); }},
+        // Kept out of sight on the "Files" bar: the template editor is a
+        // place to try the editing commands, not a place to author.
+        {.name = "ActnTemplateEditor",
+         .caption = QStringLiteral("Open the template editor"),
+         .execute = [this] { ActnTemplateEditorExecute(); }},
         {.name = "ActnScreenShotSize",
          .caption = QString(),
          .shortcut = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F10),
@@ -259,12 +264,13 @@ void Tform_main::CreateToolBar()
     QToolBar *files = addToolBar(QStringLiteral("Files"));
     files->setObjectName(QStringLiteral("tbMainToolBar"));
     for (const char *name : {"ActnNew", "ActnOpen", "ActnClose", "", "ActnSave", "ActnSaveAs", "",
-                             "ActnCompile", "actnSearch"}) {
+                             "ActnCompile", "actnSearch", "ActnTemplateEditor"}) {
         if (*name)
             files->addAction(Command(QString::fromLatin1(name)));
         else
             files->addSeparator();
     }
+    Command(QStringLiteral("ActnTemplateEditor"))->setVisible(false);
 }
 
 void Tform_main::CreateTableOfContents()
@@ -751,6 +757,13 @@ void Tform_main::ActnAboutExecute()
 {
     Tform_about about(*m_Dialogs, this);
     m_Dialogs->RunModal(about);
+}
+
+void Tform_main::ActnTemplateEditorExecute()
+{
+    if (m_Project)
+        m_Project->CommitEditor();
+    ShowFrame(Frame(TEditorFrame::TemplateEditor));
 }
 
 void Tform_main::ActnScreenShotSizeExecute()

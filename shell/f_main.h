@@ -142,6 +142,7 @@ private:
     void ActnCheckUpdateExecute();
     void ActnAboutExecute();
     void ActnScreenShotSizeExecute();
+    void ActnTemplateEditorExecute();
 
     // Makes a new project the open one: the tree panel, the keyword tree
     // and the commands follow it from then on.

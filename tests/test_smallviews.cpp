@@ -5,8 +5,10 @@
 #include "window_fixture.h"
 
 #include "editors/f_variables.h"
+#include "editors/fr_templateeditor.h"
 #include "editors/fr_topiclink.h"
 #include "editors/fr_welcome.h"
+#include "editors/u_richedit.h"
 #include "model/u_variables.h"
 #include "shell/f_about.h"
 #include "shell/u_balloon.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -239,4 +242,29 @@ TEST_F(SmallViewsTest, TheWelcomePageListsTheRecentProjectsAfreshOnEveryShow)
     m_window->ShowFrame(m_window->Frame(TEditorFrame::TopicLink));
     EXPECT_EQ(showWelcome(), QStringList({files[2], files[0]}));
     EXPECT_EQ(m_window->MRUProjectList().Items().size(), 3);
+}
+
+TEST_F(SmallViewsTest, TheTemplateEditorStacksThreeEditorsUnderTheSharedCommands)
+{
+    QAction *open = Action("ActnTemplateEditor");
+    EXPECT_FALSE(open->isVisible());
+    open->trigger();
+    auto *frame = qobject_cast<Tframe_templateeditor *>(m_window->CurrentFrame());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->rvHeader->height(), 97);
+    EXPECT_EQ(frame->rvFooter->height(), 97);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    // The shared bold command works on the editor that has the focus.
+    for (TRichEdit *editor : {frame->rvHeader, frame->rvFooter}) {
+        editor->setFocus();
+        QFocusEvent focusIn(QEvent::FocusIn);
+        QApplication::sendEvent(editor, &focusIn);
+        QTest::keyClicks(editor, "Page part");
+        editor->selectAll();
+        Action("rvActionFontBold")->trigger();
+        EXPECT_EQ(editor->textCursor().charFormat().fontWeight(), QFont::Bold);
+    }
+    EXPECT_EQ(frame->rvContent->toPlainText(), "");
+    EXPECT_FALSE(m_window->Project()->Modified()) << "nothing typed here is kept";
 }
