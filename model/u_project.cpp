@@ -73,6 +73,18 @@ private:
 
 } // namespace
 
+EProjectLocked::EProjectLocked(const QString &fileName, const TLockOwner &owner)
+    : EProjectError(QStringLiteral("\"%1\" is open in Folivant by %2.")
+                        .arg(Native(fileName), owner.Description())),
+      m_owner(owner)
+{}
+
+EProjectChangedOnDisk::EProjectChangedOnDisk(const QString &fileName)
+    : EProjectError(QStringLiteral("\"%1\" has changed on disk since Folivant read it: another "
+                                   "program saved it.")
+                        .arg(Native(fileName)))
+{}
+
 TProject::TProject(TTocTree &tree, TProjectView *view)
     : TTocQueries(tree), m_tree(tree), m_view(view)
 {
@@ -145,13 +157,27 @@ void TProject::SetFileName(const QString &name)
 {
     if (name != m_fileName) {
         m_fileName = name;
+        m_readOnly = false;
+        m_lockIgnored = false;
+        m_lock.Release();
+        m_diskStamp.reset();
         SetModified(true);
     }
 }
 
-void TProject::Open(const QString &name)
+void TProject::Open(const QString &name, TOpenMode mode)
 {
     SetFileName(name);
+    m_readOnly = mode == TOpenMode::ReadOnly;
+    m_lockIgnored = mode == TOpenMode::EditAnyway;
+    if (!m_readOnly) {
+        const std::optional<TLockOwner> holder = m_lock.Acquire(LinkedFile(name));
+        if (holder && !m_lockIgnored) {
+            SetFileName(QString());
+            SetModified(false);
+            throw EProjectLocked(name, *holder);
+        }
+    }
     Load();
 }
 
@@ -162,6 +188,9 @@ void TProject::Load()
         return;
     }
     try {
+        // Taken first: a save that lands while the file is read shows as a
+        // change later.
+        m_diskStamp = FileStamp(LinkedFile(m_fileName));
         if (IsZipFile(m_fileName))
             LoadArchive();
         else
@@ -171,7 +200,7 @@ void TProject::Load()
         EmptyWorkingDirectory();
         ResetSettings();
         ResetTree();
-        m_fileName.clear();
+        SetFileName(QString());
         SetModified(false);
         throw EProjectError(
             QStringLiteral("Folivant cannot open \"%1\". %2").arg(Native(fileName), Reason(e)));
@@ -252,36 +281,52 @@ void TProject::LoadXMLFile(const QString &path)
     }
 }
 
-void TProject::Save()
+void TProject::Save(TOnDiskChange onChange)
 {
     if (!m_modified)
         return;
     CommitEditor();
     if (m_fileName.isEmpty())
         return;
+    if (m_readOnly)
+        throw EProjectError(QStringLiteral("\"%1\" was opened read-only. Save it under another "
+                                           "name to keep the changes.")
+                                .arg(Native(m_fileName)));
+    // Through a link the file it names is saved; the link stays.
+    const QString target = LinkedFile(m_fileName);
+    if (!m_lock.Held()) {
+        const std::optional<TLockOwner> holder = m_lock.Acquire(target);
+        if (holder && !m_lockIgnored)
+            throw EProjectLocked(m_fileName, *holder);
+    }
+    if (onChange == TOnDiskChange::Refuse && m_diskStamp && FileStamp(target) != *m_diskStamp)
+        throw EProjectChangedOnDisk(m_fileName);
+
     const QString work = WorkingDirectory();
     try {
         if (work.isEmpty())
             throw EProjectError(QStringLiteral("There is no working directory to pack it from."));
         EmptyWorkingDirectory();
         SaveXMLFile(work + QLatin1String(DocumentName));
-        // Through a link the file it names is saved; the link stays.
-        const QString target = LinkedFile(m_fileName);
-        RemoveLeftoverArchives(target);
+        // Only the lock's holder may tidy up: another program that saves the
+        // project right now has its temporary archive there too.
+        if (m_lock.Held())
+            RemoveLeftoverArchives(target);
         ReplaceWithArchive(work, target, ProjectArchiveComment());
     } catch (const std::exception &e) {
         EmptyWorkingDirectory();
         throw EProjectError(
             QStringLiteral("Folivant cannot save \"%1\". %2").arg(Native(m_fileName), Reason(e)));
     }
+    m_diskStamp = FileStamp(target);
     EmptyWorkingDirectory();
     SetModified(false);
 }
 
-void TProject::SaveAs(const QString &name)
+void TProject::SaveAs(const QString &name, TOnDiskChange onChange)
 {
     SetFileName(name);
-    Save();
+    Save(onChange);
 }
 
 void TProject::SaveXMLFile(const QString &path) const

@@ -16,7 +16,9 @@
 #include "model/u_FVTXMLPersistent.h"
 #include "model/u_font.h"
 #include "model/u_nodes.h"
+#include "model/u_projectlock.h"
 #include "model/u_tocqueries.h"
+#include "util/u_filestamp.h"
 
 #include <QStringList>
 
@@ -32,6 +34,44 @@ class EProjectError : public EFolivantError
 {
 public:
     using EFolivantError::EFolivantError;
+};
+
+// The project is open for editing in another program (its lock says so).
+class EProjectLocked : public EProjectError
+{
+public:
+    EProjectLocked(const QString &fileName, const TLockOwner &owner);
+    const TLockOwner &Owner() const { return m_owner; }
+
+private:
+    TLockOwner m_owner;
+};
+
+// The project file changed on disk since it was read or last saved: another
+// program saved it, and saving now would throw that away.
+class EProjectChangedOnDisk : public EProjectError
+{
+public:
+    explicit EProjectChangedOnDisk(const QString &fileName);
+};
+
+// How a project file is opened.
+enum class TOpenMode {
+    // For editing: the project's lock is taken. Fails with EProjectLocked
+    // when another program holds it.
+    Edit,
+    // For editing although another program holds the lock (the author was
+    // told): saving still stops when that one saved the file meanwhile.
+    EditAnyway,
+    // To read and export only: no lock; saving back is refused, saving under
+    // another name is not.
+    ReadOnly,
+};
+
+// What a save does when the file changed on disk since it was read.
+enum class TOnDiskChange {
+    Refuse,    // fail with EProjectChangedOnDisk
+    Overwrite, // the author chose to replace the other program's save
 };
 
 // An editing frame as the project sees it.
@@ -110,6 +150,8 @@ public:
     // --- State -------------------------------------------------------------
     QString FileName() const { return m_fileName; }
     bool Modified() const { return m_modified; }
+    // Opened read-only: Save refuses, SaveAs to another name works.
+    bool ReadOnly() const { return m_readOnly; }
     TProjectNode *ProjectNode() const { return m_projectNode; }
     TNodeEditor *ActiveFrame() const { return m_activeFrame; }
     QString LastExportFile() const { return m_lastExportFile; }
@@ -117,9 +159,12 @@ public:
     // --- Tree and file -----------------------------------------------------
     // Empties the tree and gives it one new project node row, which it returns.
     TTocRow *ResetTree();
-    // A new name marks the project modified.
+    // A new name marks the project modified, and lets go of the old file's
+    // lock and read-only state.
     void SetFileName(const QString &name);
-    void Open(const QString &name);
+    // Opens the file as Mode says (see TOpenMode), then loads it. Failing,
+    // it leaves a fresh project bound to no file, as Load does.
+    void Open(const QString &name, TOpenMode mode = TOpenMode::Edit);
     // Reads the file named by FileName. Members of an archive that cannot be
     // extracted are reported through the view and left out. Any failure
     // raises EProjectError and leaves a fresh project (one project node row)
@@ -128,11 +173,15 @@ public:
     // Replaces the tree by the project document at Path; the topics read
     // their documents from the working directory.
     void LoadXMLFile(const QString &path);
-    // Writes the project to FileName when it is modified and has a name.
-    // On failure raises EProjectError; the file keeps its old content and
-    // the project stays modified.
-    void Save();
-    void SaveAs(const QString &name);
+    // Writes the project to FileName when it is modified and has a name (to
+    // the file a symbolic link names, when it is one). On failure raises
+    // EProjectError; the file keeps its old content and the project stays
+    // modified. Refused: a project opened read-only, a file another program
+    // holds locked (EProjectLocked, unless opened with EditAnyway), and a file
+    // changed on disk since it was read (EProjectChangedOnDisk, unless
+    // OnChange says to overwrite it).
+    void Save(TOnDiskChange onChange = TOnDiskChange::Refuse);
+    void SaveAs(const QString &name, TOnDiskChange onChange = TOnDiskChange::Refuse);
     // Writes the project document to Path and every topic's document into
     // the working directory.
     void SaveXMLFile(const QString &path) const;
@@ -180,6 +229,12 @@ private:
 
     QString m_fileName;
     bool m_modified = true;
+    bool m_readOnly = false;
+    // Opened with EditAnyway: another program's lock does not stop a save.
+    bool m_lockIgnored = false;
+    TProjectLock m_lock;
+    // The file as it was when read or last saved; none for a file not read.
+    std::optional<TFileStamp> m_diskStamp;
     std::function<void()> m_onModifiedChanged;
     TProjectNode *m_projectNode = nullptr;
     TNodeEditor *m_activeFrame = nullptr;

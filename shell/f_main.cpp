@@ -565,6 +565,30 @@ void Tform_main::MRUProjectListClick(const QString &fileName)
 
 void Tform_main::OpenProjectFile(const QString &fileName)
 {
+    try {
+        OpenProjectFile(fileName, TOpenMode::Edit);
+    } catch (const EProjectLocked &locked) {
+        const QMessageBox::StandardButton answer = m_Dialogs->Ask(
+            this, QMessageBox::Warning, QStringLiteral("Project in use"),
+            locked.Message() +
+                QStringLiteral("\n\nOpen it read-only, or open it anyway? If both of you change "
+                               "it, Folivant asks before one save overwrites the other."),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+            {{QMessageBox::Yes, QStringLiteral("Open &Read-Only")},
+             {QMessageBox::No, QStringLiteral("Open &Anyway")}});
+        if (answer == QMessageBox::Cancel) {
+            FreeProject();
+            m_TocPanel->hide();
+            ShowFrame(Frame(TEditorFrame::Welcome));
+            return;
+        }
+        OpenProjectFile(fileName,
+                        answer == QMessageBox::Yes ? TOpenMode::ReadOnly : TOpenMode::EditAnyway);
+    }
+}
+
+void Tform_main::OpenProjectFile(const QString &fileName, TOpenMode mode)
+{
     FreeProject();
     HideCurrentFrame();
     m_TocPanel->show();
@@ -574,7 +598,7 @@ void Tform_main::OpenProjectFile(const QString &fileName)
         m_TocPanel->BeginUpdate();
         const auto resume = qScopeGuard([this] { m_TocPanel->EndUpdate(); });
         AttachProject(std::make_unique<TProject>(m_TocTree, static_cast<TProjectView *>(this)));
-        m_Project->Open(fileName);
+        m_Project->Open(fileName, mode);
     }
     // Opening gave the project a new project node: its keyword index is
     // the one to bind.
@@ -595,8 +619,9 @@ void Tform_main::ActnSaveExecute()
 {
     if (!m_Project->Modified())
         return;
-    if (!m_Project->FileName().isEmpty())
-        m_Project->Save();
+    // A project opened read-only is saved under another name.
+    if (!m_Project->FileName().isEmpty() && !m_Project->ReadOnly())
+        SaveAskingBeforeOverwrite([this](TOnDiskChange onChange) { m_Project->Save(onChange); });
     else
         ActnSaveAsExecute();
     if (!m_Project->FileName().isEmpty())
@@ -608,8 +633,25 @@ void Tform_main::ActnSaveAsExecute()
     const QString fileName = m_Dialogs->SaveFileName(this, ProjectFileRequest());
     if (fileName.isEmpty())
         return;
-    m_Project->SaveAs(fileName);
+    SaveAskingBeforeOverwrite(
+        [&](TOnDiskChange onChange) { m_Project->SaveAs(fileName, onChange); });
     AddRecentProject(fileName);
+}
+
+void Tform_main::SaveAskingBeforeOverwrite(const std::function<void(TOnDiskChange)> &save)
+{
+    try {
+        save(TOnDiskChange::Refuse);
+    } catch (const EProjectChangedOnDisk &changed) {
+        if (m_Dialogs->Ask(this, QMessageBox::Warning, QStringLiteral("File changed on disk"),
+                           changed.Message() +
+                               QStringLiteral("\n\nReplace it with this project? Its changes "
+                                              "are then lost."),
+                           QMessageBox::Yes | QMessageBox::No,
+                           {{QMessageBox::Yes, QStringLiteral("&Replace")},
+                            {QMessageBox::No, QStringLiteral("&Keep It")}}) == QMessageBox::Yes)
+            save(TOnDiskChange::Overwrite);
+    }
 }
 
 void Tform_main::AddRecentProject(const QString &fileName)

@@ -83,7 +83,11 @@ public:
     // else only clears its modified mark.
     bool CloseProject(bool freeIt);
     // Opens FileName as the project without any question.
+    // When another program holds the project open, the author chooses:
+    // read-only, anyway, or not at all (the window then shows no project).
     void OpenProjectFile(const QString &fileName);
+    // The same without a question: opened as Mode says.
+    void OpenProjectFile(const QString &fileName, TOpenMode mode);
     // A recent project was chosen: the save prompt, then it opens.
     void MRUProjectListClick(const QString &fileName);
     // Steps to the next or previous topic of the table of contents (see
@@ -126,6 +130,9 @@ private:
     void ActnCloseExecute();
     void ActnSaveExecute();
     void ActnSaveAsExecute();
+    // Runs Save; when the file changed on disk since it was read, asks
+    // whether to replace it and runs Save again to do so.
+    void SaveAskingBeforeOverwrite(const std::function<void(TOnDiskChange)> &save);
     void ActnCompileExecute();
     // The project check alone, its report in the compile dialog's log.
     void ActnCheckProjectExecute();

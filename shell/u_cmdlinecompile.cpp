@@ -20,7 +20,10 @@ void CompileFromCommandLine(Tform_main &window, const TCmdOptions &options)
         return;
     }
     try {
-        window.OpenProjectFile(options.InputFile());
+        // A compile only reads the project; saving back needs it for editing,
+        // and fails when another program has it open.
+        window.OpenProjectFile(options.InputFile(),
+                               options.SaveBack() ? TOpenMode::Edit : TOpenMode::ReadOnly);
     } catch (const std::exception &error) {
         dialogs.TellFailure(&window, error);
         TCmdOptions::Report(QStringLiteral("Error: Unable to open the specified input file"), 1);

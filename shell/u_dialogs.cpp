@@ -1,10 +1,12 @@
 #include "shell/u_dialogs.h"
 
+#include <QAbstractButton>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <cstdio>
@@ -58,7 +60,20 @@ QMessageBox::StandardButton TUserDialogs::Ask(QWidget *parent, QMessageBox::Icon
                                               QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    for (const auto &[button, buttonText] : std::as_const(m_buttonTexts))
+        if (QAbstractButton *shown = box.button(button))
+            shown->setText(buttonText);
     return QMessageBox::StandardButton(box.exec());
+}
+
+QMessageBox::StandardButton TUserDialogs::Ask(QWidget *parent, QMessageBox::Icon icon,
+                                              const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons,
+                                              const TButtonTexts &buttonTexts)
+{
+    m_buttonTexts = buttonTexts;
+    const auto forget = qScopeGuard([this] { m_buttonTexts.clear(); });
+    return Ask(parent, icon, title, text, buttons);
 }
 
 void TUserDialogs::Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title,

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
 #include <exception>
+#include <utility>
 
 class QDialog;
 class QUrl;
@@ -50,6 +52,12 @@ public:
     virtual QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon,
                                             const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons);
+    // The same with buttons that say what they do ("Open &Read-Only") in
+    // place of their standard texts.
+    using TButtonTexts = QList<std::pair<QMessageBox::StandardButton, QString>>;
+    QMessageBox::StandardButton Ask(QWidget *parent, QMessageBox::Icon icon, const QString &title,
+                                    const QString &text, QMessageBox::StandardButtons buttons,
+                                    const TButtonTexts &buttonTexts);
     // A modal message; Details, when given, can be unfolded below the text.
     virtual void Tell(QWidget *parent, QMessageBox::Icon icon, const QString &title,
                       const QString &text, const QStringList &details = {});
@@ -69,6 +77,9 @@ public:
 
 private:
     QString FileName(QWidget *parent, const TFileDialogRequest &request, bool save);
+
+    // The texts of the question being asked, while it is asked.
+    TButtonTexts m_buttonTexts;
 };
 
 // Text as one line on standard error, in the locale's encoding.

@@ -1,5 +1,6 @@
 // Project files written and read back in the test's own process, around runs
-// of the real program.
+// of the real program. They use the test's working directory, or one of
+// their own while they run when the test has none.
 #pragma once
 
 #include "model/u_nodes.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 // Saves at Path a project with the variable "Product" (value "Old"), output
 // files "help/Help.chm" and "site/index.htm", and Topics topics named
@@ -19,7 +21,9 @@
 inline void SaveTestProject(const QString &path, int topics = 1,
                             const std::function<void(TProject &)> &setup = {})
 {
-    TWorkingDirectoryScope scope({});
+    std::optional<TWorkingDirectoryScope> scope;
+    if (WorkingDirectory().isEmpty())
+        scope.emplace(TErrorReporter());
     TTocTree tree;
     TProject project(tree, nullptr);
     project.ProjectNode()->Variables()->Add("Product", "Old");
@@ -33,13 +37,16 @@ inline void SaveTestProject(const QString &path, int topics = 1,
     project.SaveAs(path);
 }
 
-// Opens the project at Path and hands it to Check.
+// Opens the project at Path read-only (the program may hold it open) and
+// hands it to Check.
 inline void ReadTestProject(const QString &path, const std::function<void(TProject &)> &check)
 {
-    TWorkingDirectoryScope scope({});
+    std::optional<TWorkingDirectoryScope> scope;
+    if (WorkingDirectory().isEmpty())
+        scope.emplace(TErrorReporter());
     TTocTree tree;
     TProject project(tree, nullptr);
-    project.Open(path);
+    project.Open(path, TOpenMode::ReadOnly);
     check(project);
 }
 
@@ -49,4 +56,11 @@ inline QString VariableValue(TProject &project, const QString &name)
     QString value;
     project.ProjectNode()->Variables()->ReadValue(name, value);
     return value;
+}
+
+// A project lock as another program writes it, naming user "bob".
+inline QByteArray ForeignLockText(const QString &host, qint64 process)
+{
+    return "Folivant lock\nUser=bob\nHost=" + host.toUtf8() +
+           "\nProcess=" + QByteArray::number(process) + "\nTime=2024-05-01T10:30:00Z\n";
 }

@@ -2,7 +2,9 @@
 // when, the project commands with their save prompt, recent projects, the
 // start-up dispatch, the help commands and what the window keeps in its
 // configuration. A scripted stand-in answers every dialog.
+#include "file_helpers.h"
 #include "log_clicks.h"
+#include "project_files.h"
 #include "qt_print.h"
 #include "scripted_dialogs.h"
 #include "window_fixture.h"
@@ -42,6 +44,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -518,4 +521,87 @@ TEST(FileDialogTypes, TheRequestedTypeIsTheOneTheDialogSelects)
         dialog.selectNameFilter(filter);
         EXPECT_EQ(dialog.selectedNameFilter(), filter);
     }
+}
+
+// Another program has the project open: the author opens it read-only (and
+// saves under another name), anyway, or not at all.
+TEST_F(MainWindowTest, AProjectOpenElsewhereOpensReadOnlyAnywayOrNotAtAll)
+{
+    const QString shared = SavedProject("Shared.fvt");
+    const QString lock = Path(".~lock.Shared.fvt#");
+    const QByteArray foreign = ForeignLockText(QSysInfo::machineHostName(), 1);
+    ASSERT_TRUE(WriteFile(lock, foreign));
+    const QByteArray before = ReadFile(shared);
+
+    m_dialogs->answers = {QMessageBox::Cancel};
+    m_window->OpenProjectFile(shared);
+    ASSERT_EQ(m_dialogs->questions.size(), 1);
+    EXPECT_TRUE(m_dialogs->questions[0].startsWith("Project in use: \"" + shared +
+                                                   "\" is open in Folivant by bob on "))
+        << m_dialogs->questions[0].toStdString();
+    EXPECT_EQ(m_window->Project(), nullptr);
+    EXPECT_FALSE(TocShown());
+
+    m_dialogs->answers = {QMessageBox::Yes};
+    m_window->OpenProjectFile(shared);
+    ASSERT_NE(m_window->Project(), nullptr);
+    EXPECT_TRUE(m_window->Project()->ReadOnly());
+    EXPECT_EQ(Captions().last(), "Intro");
+    m_window->Project()->MarkModified();
+    m_window->UpdateActions();
+    m_dialogs->fileNames = {Path("Mine.fvt")};
+    Trigger("ActnSave");
+    EXPECT_EQ(m_window->Project()->FileName(), Path("Mine.fvt"));
+    EXPECT_FALSE(m_window->Project()->Modified());
+    EXPECT_EQ(ReadFile(shared), before);
+
+    m_dialogs->answers = {QMessageBox::No};
+    m_window->OpenProjectFile(shared);
+    EXPECT_FALSE(m_window->Project()->ReadOnly());
+    EXPECT_EQ(m_window->Project()->FileName(), shared);
+    EXPECT_EQ(ReadFile(lock), foreign);
+    EXPECT_TRUE(m_dialogs->answers.empty());
+}
+
+// The lost update: another program saved the project since the window read
+// it. Saving asks; kept, the other save stays; replaced, this one wins.
+TEST_F(MainWindowTest, SavingOverAnotherProgramsSaveAsksFirst)
+{
+    const QString path = SavedProject("Help.fvt");
+    m_window->OpenProjectFile(path);
+    m_window->Project()->ProjectNode()->Variables()->Add("Mine", "1");
+    m_window->Project()->MarkModified();
+    {
+        TTocTree tree;
+        TProject other(tree, nullptr);
+        other.Open(path, TOpenMode::EditAnyway);
+        other.ProjectNode()->Variables()->Add("Theirs", "1");
+        other.MarkModified();
+        other.Save();
+    }
+    const auto saved = [&](const char *name) {
+        TTocTree tree;
+        TProject project(tree, nullptr);
+        project.Open(path, TOpenMode::ReadOnly);
+        QString value;
+        project.ProjectNode()->Variables()->ReadValue(name, value);
+        return value == "1";
+    };
+
+    m_window->UpdateActions();
+    m_dialogs->answers = {QMessageBox::No};
+    Trigger("ActnSave");
+    ASSERT_EQ(m_dialogs->questions.size(), 1);
+    EXPECT_TRUE(m_dialogs->questions[0].startsWith("File changed on disk: \"" + path +
+                                                   "\" has changed on disk since Folivant read it"))
+        << m_dialogs->questions[0].toStdString();
+    EXPECT_TRUE(m_window->Project()->Modified());
+    EXPECT_TRUE(saved("Theirs"));
+    EXPECT_FALSE(saved("Mine"));
+
+    m_dialogs->answers = {QMessageBox::Yes};
+    Trigger("ActnSave");
+    EXPECT_FALSE(m_window->Project()->Modified());
+    EXPECT_TRUE(saved("Mine"));
+    EXPECT_FALSE(saved("Theirs"));
 }

@@ -213,7 +213,8 @@ TEST_F(ProjectTest, SaveAndOpenGiveTheSameProject)
     saved.SaveAs(path);
     EXPECT_FALSE(saved.Modified());
     EXPECT_TRUE(ReadFile(path).startsWith("PK"));
-    EXPECT_EQ(Entries(m_dir.path()), QStringList({"Grüße Help.fvt"}));
+    // The file, and its lock while it is open.
+    EXPECT_EQ(Entries(m_dir.path()), QStringList({".~lock.Grüße Help.fvt#", "Grüße Help.fvt"}));
     EXPECT_TRUE(Entries(WorkingDirectory()).isEmpty());
 
     TTocTree tree;
@@ -380,8 +381,9 @@ TEST_F(ProjectTest, SaveWritesOnlyWhenModifiedOrRenamed)
     project.SaveAs(path);
     EXPECT_EQ(ReadFile(path), "marker");
 
+    // The marker is a change on disk the save must be told to replace.
     project.MarkModified();
-    project.Save();
+    project.Save(TOnDiskChange::Overwrite);
     EXPECT_TRUE(ReadFile(path).startsWith("PK"));
 
     project.SaveAs(FilePath("Copy.fvt"));
@@ -512,7 +514,7 @@ TEST_F(ProjectTest, FailedSaveKeepsTheOldFileAndTheModifiedMark)
     }
     EXPECT_TRUE(project.Modified());
     EXPECT_EQ(ReadFile(path), old);
-    EXPECT_EQ(Entries(m_dir.path()), QStringList({"Help.fvt"}));
+    EXPECT_EQ(Entries(m_dir.path()), QStringList({".~lock.Help.fvt#", "Help.fvt"}));
     EXPECT_TRUE(Entries(WorkingDirectory()).isEmpty());
 
     project.Save();

@@ -10,6 +10,7 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -192,6 +193,79 @@ TEST_F(SaveSafety, WorkingDirectoriesOfKilledRunsGoAtTheNextStart)
     EXPECT_EQ(run.output, Success) << run.errors.toStdString();
     EXPECT_EQ(WorkingFolders().join(' '), running);
     EXPECT_TRUE(QFileInfo(TempFolder() + "/" + foreign).isDir());
+}
+
+// Saving back from the command line needs the project for editing: while
+// the window of another run has it open, "/s" fails and says why, and a
+// plain compile still runs, without a lock of its own.
+TEST_F(SaveSafety, SaveBackOfAProjectOpenElsewhereFails)
+{
+    SaveTestProject(Path("Help.fvt"));
+    QProcess window;
+    StartHeadless(window, m_dir.path(), {"Help.fvt"}, TempFolder());
+    ASSERT_TRUE(window.waitForStarted());
+    const QString lock = Path(".~lock.Help.fvt#");
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(lock) && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    const QByteArray held = ReadFile(lock);
+    ASSERT_TRUE(held.contains("\nProcess=" + QByteArray::number(window.processId()) + "\n"));
+
+    const TProgramRun saveBack = Run({"Help.fvt", "/c", "/s", "/vProduct=New", "/uxc", "/uxh"});
+    EXPECT_EQ(saveBack.output, "Error: Unable to open the specified input file\n");
+    EXPECT_EQ(saveBack.exitCode, 1);
+    EXPECT_TRUE(saveBack.errors.contains(
+        QStringLiteral("Help.fvt\" is open in Folivant by %1 on %2 (process %3) since ")
+            .arg(held.split('\n')[1].mid(5), QSysInfo::machineHostName())
+            .arg(window.processId())
+            .toUtf8()))
+        << saveBack.errors.toStdString();
+    ReadTestProject(Path("Help.fvt"),
+                    [](TProject &project) { EXPECT_EQ(VariableValue(project, "Product"), "Old"); });
+
+    const TProgramRun compile = Run({"Help.fvt", "/c", "/uxc"});
+    EXPECT_EQ(compile.output, Success) << compile.errors.toStdString();
+    EXPECT_EQ(ReadFile(lock), held);
+
+    // The window ends cleanly and takes its lock along.
+    ::kill(pid_t(window.processId()), SIGTERM);
+    ASSERT_TRUE(window.waitForFinished(30000));
+    EXPECT_FALSE(QFileInfo::exists(lock));
+}
+
+// The lost update found before: two programs save the same project at once,
+// both report success, and one change is gone. Now a run either saves with
+// everything saved before it, or fails and says so.
+TEST_F(SaveSafety, TwoProgramsSavingOneProjectNeverLoseAChange)
+{
+    SaveTestProject(Path("Help.fvt"));
+    int saves = 0;
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        const QString value = QString::number(round);
+        QProcess first, second;
+        StartHeadless(first, m_dir.path(), {"Help.fvt", "/c", "/s", "/vA=" + value, "/uxc", "/uxh"},
+                      TempFolder());
+        StartHeadless(second, m_dir.path(),
+                      {"Help.fvt", "/c", "/s", "/vB=" + value, "/uxc", "/uxh"}, TempFolder());
+        ASSERT_TRUE(first.waitForFinished(60000) && second.waitForFinished(60000));
+        ReadTestProject(Path("Help.fvt"), [&](TProject &project) {
+            for (auto [process, variable] : {std::pair(&first, "A"), std::pair(&second, "B")}) {
+                if (process->exitCode() == 0) {
+                    ++saves;
+                    EXPECT_EQ(VariableValue(project, variable), value)
+                        << variable << " reported success but its change is lost";
+                } else {
+                    EXPECT_EQ(process->exitCode(), 1);
+                    EXPECT_TRUE(process->readAllStandardError().contains("is open in Folivant"));
+                }
+            }
+        });
+    }
+    // Runs that did not overlap both saved.
+    EXPECT_GE(saves, 20);
+    EXPECT_FALSE(QFileInfo::exists(Path(".~lock.Help.fvt#")));
 }
 
 // Asked to end, the program ends as after its last window closes: its
