@@ -200,9 +200,12 @@ TEST_F(SaveSafety, WorkingDirectoriesOfKilledRunsGoAtTheNextStart)
 // plain compile still runs, without a lock of its own.
 TEST_F(SaveSafety, SaveBackOfAProjectOpenElsewhereFails)
 {
+    const TVirtualDisplay display;
+    if (display.Display().isEmpty())
+        GTEST_SKIP() << "no display: Xvfb did not start";
     SaveTestProject(Path("Help.fvt"));
     QProcess window;
-    StartHeadless(window, m_dir.path(), {"Help.fvt"}, TempFolder());
+    StartProgram(window, m_dir.path(), {"Help.fvt"}, TempFolder(), display.Display());
     ASSERT_TRUE(window.waitForStarted());
     const QString lock = Path(".~lock.Help.fvt#");
     QElapsedTimer waited;
