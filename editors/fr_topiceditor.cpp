@@ -5,13 +5,16 @@
 #include "content/u_rvitems.h"
 #include "content/u_textedits.h"
 #include "content/u_textstyle0.h"
+#include "editors/f_spellcheck.h"
 #include "editors/m_general.h"
 #include "editors/u_colorpicker.h"
 #include "editors/u_contextnbedit.h"
 #include "editors/u_editimages.h"
 #include "editors/u_editorhost.h"
 #include "editors/u_flowlayout.h"
+#include "editors/u_livespell.h"
 #include "editors/u_richedit.h"
+#include "editors/u_spell.h"
 #include "editors/u_stylesheet.h"
 #include "editors/u_tablegrid.h"
 #include "model/u_nodes.h"
@@ -102,6 +105,9 @@ Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
         project->ProjectNode()->Variables()->ReadValue(name, value);
         return value;
     });
+    m_liveSpell = new TLiveSpell(m_general.Spell(), m_rvEditor->document());
+    m_rvEditor->SetSpellingEntries(
+        [this](QMenu &menu, const QTextCursor &word) { AddSpellingEntries(menu, word); });
     connect(m_rvEditor->document(), &QTextDocument::contentsChanged, this,
             &Tframe_topiceditor::DocumentChanged);
     m_rvEditor->installEventFilter(this);
@@ -185,6 +191,14 @@ void Tframe_topiceditor::CreateActions()
          .icon = EditImage(TEditImage::Anchor),
          .available = [this] { return Topic() && !ShowsEmptyTopic() && !m_rvEditor->isReadOnly(); },
          .execute = [this] { ActnInsertAnchorExecute(); },
+         .context = InFrame},
+        {.name = "actnSpellCheck",
+         .caption = QStringLiteral("Spell Check"),
+         .hint = QStringLiteral("Checks the spelling of the topic"),
+         .icon = EditImage(TEditImage::SpellCheck),
+         .available =
+             [this] { return Topic() && !ShowsEmptyTopic() && m_general.Spell().Active(); },
+         .execute = [this] { ActnSpellCheckExecute(); },
          .context = InFrame},
         {.name = "ActionAddToKeywords",
          .caption = QStringLiteral("Add as a keyword"),
@@ -330,6 +344,7 @@ void Tframe_topiceditor::CreateToolbars()
             "rvActionIndentInc"});
     AddBar(QStringLiteral("tbEdit"), QStringLiteral("Edit"),
            {"rvActionUndo", "rvActionRedo", "", "rvActionShowSpecialCharacters"});
+    CreateSpellBar();
 
     m_bars->addToolBarBreak(Qt::TopToolBarArea);
     QToolBar *insert = AddBar(QStringLiteral("tbInsert"), QStringLiteral("Insert"),
@@ -454,7 +469,9 @@ void Tframe_topiceditor::Flag(TPendingFlag flag)
 
 void Tframe_topiceditor::DocumentChanged()
 {
-    if (m_showingNotice)
+    // Drawing spelling marks is no edit, though the document reports it as
+    // a change of its content.
+    if (m_showingNotice || m_liveSpell->Highlighting())
         return;
     Flag(pfContent);
 }
@@ -509,6 +526,7 @@ void Tframe_topiceditor::LoadContent(bool checkStyle0)
     TTopicNode *topic = Topic();
     QTextDocument &document = *m_rvEditor->document();
     m_showingNotice = true;
+    m_liveSpell->Suspend();
     {
         const auto loaded = qScopeGuard([this] { m_showingNotice = false; });
         ResetEditor();
@@ -530,6 +548,8 @@ void Tframe_topiceditor::LoadContent(bool checkStyle0)
     document.clearUndoRedoStacks();
     document.setModified(false);
     m_rvEditor->moveCursor(QTextCursor::Start);
+    ApplyLiveSpelling();
+    m_liveSpell->Restart();
 }
 
 void Tframe_topiceditor::CommitChanges()
@@ -688,6 +708,7 @@ void Tframe_topiceditor::EnableEditing(bool enabled)
 
 void Tframe_topiceditor::WriteEmptyTopicNotice()
 {
+    m_liveSpell->SetEnabled(false);
     m_showingNotice = true;
     const auto written = qScopeGuard([this] { m_showingNotice = false; });
     ResetEditor();
@@ -727,6 +748,7 @@ void Tframe_topiceditor::WriteEmptyTopicNotice()
 
 void Tframe_topiceditor::WriteUnreadableNotice(const QString &reason)
 {
+    m_liveSpell->SetEnabled(false);
     QTextDocument &document = *m_rvEditor->document();
     document.clear();
     QTextCursor cursor(&document);
@@ -869,4 +891,108 @@ void Tframe_topiceditor::ActnInsertAnchorExecute()
     cursor.endEditBlock();
     m_rvEditor->setTextCursor(cursor);
     m_rvEditor->setFocus();
+}
+
+// --- Spelling ---------------------------------------------------------------------
+
+namespace {
+
+const QString NoDictionaries = QStringLiteral("No dictionaries available");
+const QString DisableLiveSpelling = QStringLiteral("Disable live spell check");
+
+} // namespace
+
+void Tframe_topiceditor::CreateSpellBar()
+{
+    QToolBar *spell =
+        AddBar(QStringLiteral("tbSpell"), QStringLiteral("Spell"), {"actnSpellCheck"});
+    m_cmbSpellLanguage = new QComboBox(spell);
+    m_cmbSpellLanguage->setObjectName(QStringLiteral("cmbSpellLanguage"));
+    m_cmbSpellLanguage->setToolTip(QStringLiteral("Dictionary"));
+    m_cmbSpellLanguage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    spell->addWidget(m_cmbSpellLanguage);
+    const TSpellChecker &checker = m_general.Spell();
+    if (!checker.Active()) {
+        m_cmbSpellLanguage->addItem(NoDictionaries, -1);
+        m_cmbSpellLanguage->setEnabled(false);
+        m_cmbSpellLanguage->setToolTip(
+            QStringLiteral("No dictionary was found: install a Hunspell dictionary (on Debian "
+                           "the hunspell-en-us package, for one) to check spelling."));
+        return;
+    }
+    const QList<TDictionary> &dictionaries = checker.Dictionaries();
+    for (int i = 0; i < dictionaries.size(); ++i) {
+        const QString name = DictionaryName(dictionaries[i].Code);
+        if (!name.isEmpty())
+            m_cmbSpellLanguage->addItem(name, i);
+    }
+    m_cmbSpellLanguage->addItem(DisableLiveSpelling, -1);
+    m_cmbSpellLanguage->setCurrentIndex(
+        std::max(0, m_cmbSpellLanguage->findData(checker.Language())));
+    connect(m_cmbSpellLanguage, &QComboBox::activated, this, &Tframe_topiceditor::DictionaryChosen);
+}
+
+void Tframe_topiceditor::DictionaryChosen(int index)
+{
+    const int language = m_cmbSpellLanguage->itemData(index).toInt();
+    if (language >= 0)
+        m_general.Spell().SetLanguage(language);
+    ApplyLiveSpelling();
+    if (isVisible())
+        m_rvEditor->setFocus();
+}
+
+void Tframe_topiceditor::ApplyLiveSpelling()
+{
+    const bool disabled = m_cmbSpellLanguage->currentText() == DisableLiveSpelling;
+    m_liveSpell->SetEnabled(!disabled && Topic() && !ShowsEmptyTopic() && !m_unreadable &&
+                            m_general.Spell().Active());
+}
+
+void Tframe_topiceditor::ActnSpellCheckExecute()
+{
+    const int chosen = m_cmbSpellLanguage->currentData().toInt();
+    if (chosen >= 0)
+        m_general.Spell().SetLanguage(chosen);
+    if (!TSpellCheckDialog::NextMisspelled(*m_rvEditor->document(), 0, m_general.Spell())
+             .isNull()) {
+        TSpellCheckDialog dialog(m_general.Spell(), *m_rvEditor, m_host.UserDialogs(), this);
+        m_host.UserDialogs().RunModal(dialog);
+    }
+    m_host.UserDialogs().Tell(this, QMessageBox::Information, QStringLiteral("Spell check..."),
+                              QStringLiteral("Spell check finished."));
+}
+
+void Tframe_topiceditor::AddSpellingEntries(QMenu &menu, const QTextCursor &word)
+{
+    const QString text = word.selectedText();
+    if (!m_liveSpell->Enabled() || m_liveSpell->SpelledRight(text))
+        return;
+    TSpellChecker &checker = m_general.Spell();
+    const QStringList suggestions = LimitSuggestions(checker.Suggest(text));
+    for (const QString &suggestion : suggestions) {
+        QAction *item = menu.addAction(suggestion);
+        QFont bold = item->font();
+        bold.setBold(true);
+        item->setFont(bold);
+        connect(item, &QAction::triggered, this, [this, word, suggestion] {
+            QTextCursor replaced = word;
+            replaced.insertText(suggestion);
+            m_rvEditor->setTextCursor(replaced);
+        });
+    }
+    if (suggestions.isEmpty())
+        menu.addAction(QStringLiteral("(no suggestions)"))->setEnabled(false);
+    menu.addSeparator();
+    connect(menu.addAction(QStringLiteral("Ignore All")), &QAction::triggered, this,
+            [&checker, text] { checker.IgnoreAll(text); });
+    connect(menu.addAction(QStringLiteral("Add to Dictionary")), &QAction::triggered, this,
+            [this, &checker, text] {
+                try {
+                    checker.AddToDictionary(text);
+                } catch (const std::exception &error) {
+                    m_host.UserDialogs().TellFailure(this, error);
+                }
+            });
+    menu.addSeparator();
 }

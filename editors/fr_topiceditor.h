@@ -17,11 +17,13 @@ class QLabel;
 class QLineEdit;
 class QMainWindow;
 class QMenu;
+class QTextCursor;
 class QToolBar;
 class QToolButton;
 class TActionTable;
 class TContextNbEdit;
 class TEditorHost;
+class TLiveSpell;
 class TRichEdit;
 class TTopicNode;
 class Tmod_General;
@@ -68,6 +70,8 @@ public:
     QFontComboBox *FontNameCombo() const { return m_cmbFont; }
     QComboBox *FontSizeCombo() const { return m_cmbFontSize; }
     QMenu *VariablesMenu() const { return m_variablesMenu; }
+    QComboBox *DictionaryCombo() const { return m_cmbSpellLanguage; }
+    TLiveSpell &LiveSpell() const { return *m_liveSpell; }
     // The bars of the frame by name ("tbFont", ...).
     QToolBar *Bar(const QString &name) const;
 
@@ -121,12 +125,23 @@ private:
     void InsertVariable(const QString &name);
     void ActnInsertAnchorExecute();
 
+    void CreateSpellBar();
+    // Live marks on while a topic with text shows and a dictionary is chosen;
+    // off (every mark gone) otherwise.
+    void ApplyLiveSpelling();
+    void DictionaryChosen(int index);
+    void ActnSpellCheckExecute();
+    // The spelling entries of the context menu for a misspelled Word.
+    void AddSpellingEntries(QMenu &menu, const QTextCursor &word);
+
     TEditorHost &m_host;
     Tmod_General &m_general;
     TActionTable *m_actions = nullptr;
     QFontComboBox *m_cmbFont = nullptr;
     QComboBox *m_cmbFontSize = nullptr;
     QMenu *m_variablesMenu = nullptr;
+    QComboBox *m_cmbSpellLanguage = nullptr;
+    TLiveSpell *m_liveSpell = nullptr;
     QToolButton *m_colorButtons[3] = {};
     QList<QToolBar *> m_editBars;
     QColor m_textColor;

@@ -18,6 +18,7 @@
 #include "editors/u_editimages.h"
 #include "editors/u_editorhost.h"
 #include "editors/u_richedit.h"
+#include "editors/u_spell.h"
 #include "editors/u_stylesheet.h"
 #include "shell/u_actions.h"
 #include "shell/u_dialogs.h"
@@ -132,7 +133,9 @@ Tmod_General &Tmod_General::Of(TEditorHost &host, QWidget *widget)
     return *new Tmod_General(host, window);
 }
 
-Tmod_General::Tmod_General(TEditorHost &host, QWidget *window) : QWidget(window), m_host(host)
+Tmod_General::Tmod_General(TEditorHost &host, QWidget *window, std::unique_ptr<TSpellChecker> spell)
+    : QWidget(window), m_host(host),
+      m_spell(spell ? std::move(spell) : std::make_unique<TSpellChecker>())
 {
     setObjectName(QStringLiteral("mod_General"));
     hide();

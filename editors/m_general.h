@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QTextCharFormat;
@@ -17,6 +18,7 @@ class TActionTable;
 class TBaseFrame;
 class TEditorHost;
 class TRichEdit;
+class TSpellChecker;
 
 class Tmod_General : public QWidget
 {
@@ -26,7 +28,10 @@ public:
     // The module of the window Widget belongs to, made the first time.
     static Tmod_General &Of(TEditorHost &host, QWidget *widget);
 
-    Tmod_General(TEditorHost &host, QWidget *window);
+    // Spell: the spell checker the editors share; none: one with the
+    // system's dictionaries.
+    Tmod_General(TEditorHost &host, QWidget *window,
+                 std::unique_ptr<TSpellChecker> spell = nullptr);
     ~Tmod_General() override;
 
     // Every editing command; frames add them to themselves so that their
@@ -85,6 +90,9 @@ public:
     // Inserts a hyperlink, or edits the one at the caret.
     void InsertHyperlink();
 
+    // The spell checker the editors share.
+    TSpellChecker &Spell() const { return *m_spell; }
+
 signals:
     // The active editor's caret moved or its selection or formats changed.
     void EditorStateChanged();
@@ -130,6 +138,7 @@ private:
     THyperlinkForm m_hyperlinkForm;
     bool m_gridFlag = false;
     bool m_editingAllowed = true;
+    std::unique_ptr<TSpellChecker> m_spell;
     // The find window, made on first use.
     QPointer<QWidget> m_findDialog;
 };
