@@ -79,7 +79,8 @@ class OpenedSample : public SampleProject
 protected:
     void SetUp() override
     {
-        m_project.Open(CommittedSample);
+        // Read-only: the committed file takes no lock, so tests may read it side by side.
+        m_project.Open(CommittedSample, TOpenMode::ReadOnly);
         m_project.ProjectNode()->KeywordIndex()->Bind(&m_keywords);
     }
 
