@@ -31,6 +31,11 @@ inline constexpr int ParagraphBorderTopOffset = QTextFormat::UserProperty + 37;
 inline constexpr int ParagraphBorderRightOffset = QTextFormat::UserProperty + 38;
 inline constexpr int ParagraphBorderBottomOffset = QTextFormat::UserProperty + 39;
 
+// On the character format of a hyperlink: its text and background colours
+// while the pointer is over it (see u_linklook.h).
+inline constexpr int LinkHoverColor = QTextFormat::UserProperty + 48;
+inline constexpr int LinkHoverBackground = QTextFormat::UserProperty + 49;
+
 enum TParagraphBorderSide { bsLeft = 1, bsTop = 2, bsRight = 4, bsBottom = 8 };
 
 } // namespace FvtProperty

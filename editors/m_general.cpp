@@ -7,13 +7,13 @@
 #include "editors/f_backgrounddialog.h"
 #include "editors/f_findtext.h"
 #include "editors/f_fontdialog.h"
+#include "editors/f_hyperlink.h"
 #include "editors/f_listdialog.h"
 #include "editors/f_paragraphdialog.h"
 #include "editors/f_pastespecial.h"
 #include "editors/f_picturedialog.h"
 #include "editors/f_symboldialog.h"
 #include "editors/f_tabledialogs.h"
-#include "editors/f_targetentry.h"
 #include "editors/fr_base.h"
 #include "editors/u_editimages.h"
 #include "editors/u_editorhost.h"
@@ -80,21 +80,16 @@ QString DecodeText(const QByteArray &bytes)
     return latin(bytes);
 }
 
-// The character format of a link, in the look of "Jump 1" unless the caret
-// stands in a link whose look it then takes.
-QTextCharFormat LinkLook(const QTextCharFormat &atCaret)
+// The format of the text of a link to Target: the link look over the
+// format the text has.
+QTextCharFormat LinkFormat(QTextCharFormat format, const THyperlinkLook &look, bool underline,
+                           const QString &target)
 {
-    QTextCharFormat look;
-    if (atCaret.isAnchor() && !atCaret.anchorHref().isEmpty()) {
-        look.setForeground(atCaret.foreground());
-        look.setBackground(atCaret.background());
-        look.setFontUnderline(atCaret.fontUnderline());
-    } else {
-        const QTextCharFormat jump = TextStyle(tsJump1).Format;
-        look.setForeground(jump.foreground());
-        look.setFontUnderline(true);
-    }
-    return look;
+    ApplyHyperlinkLook(format, look);
+    format.setFontUnderline(underline);
+    format.setAnchor(true);
+    format.setAnchorHref(target);
+    return format;
 }
 
 // Selects the whole link the cursor stands in (the run of characters with
@@ -139,14 +134,9 @@ Tmod_General::Tmod_General(TEditorHost &host, QWidget *window, std::unique_ptr<T
 {
     setObjectName(QStringLiteral("mod_General"));
     hide();
+    m_linkLook.Text = TextStyle(tsJump1).Format.foreground().color();
     m_hyperlinkForm = [this](QWidget *parent, bool insertNew, QString &target, QString &text) {
-        TTargetEntry entry(m_host.Project(), parent);
-        entry.SetLink(target, text, insertNew);
-        if (m_host.UserDialogs().RunModal(entry) != QDialog::Accepted)
-            return false;
-        target = entry.Target();
-        text = entry.Text();
-        return true;
+        return Tform_hyperlink::Run(m_host, m_linkLook, parent, insertNew, target, text);
     };
     CreateActions();
     connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -1316,34 +1306,47 @@ void Tmod_General::InsertHyperlink()
     const auto item = TRVfvtBaseItem::FromFormat(atCaret);
     if (target.isEmpty() && item && item->TypeNumber() == rvsVariableItem)
         target = atCaret.anchorHref();
-    const bool insertNew = target.isEmpty();
-    QString text = cursor.selectedText();
+    // A link being edited lends its look to the command.
+    const bool inLink = atCaret.isAnchor() && !atCaret.anchorHref().isEmpty();
+    if (inLink)
+        m_linkLook = HyperlinkLookOf(atCaret);
+    const bool underline = !inLink || atCaret.fontUnderline();
+    const bool insertNew = !cursor.hasSelection();
+    // What the selection shows as text: pictures and items show none, a
+    // variable item alone its name.
+    QString text = cursor.selectedText()
+                       .remove(QChar::ObjectReplacementCharacter)
+                       .replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    if (text.isEmpty() && item)
+        text = item->Text();
     if (!m_hyperlinkForm(window(), insertNew, target, text) || !Editable())
         return;
     cursor.beginEditBlock();
-    if (!cursor.hasSelection()) {
+    if (insertNew) {
         if (!target.isEmpty() && !text.isEmpty()) {
-            QTextCharFormat link = cursor.charFormat();
-            link.merge(LinkLook(atCaret));
-            link.setAnchor(true);
-            link.setAnchorHref(target);
             const QTextCharFormat plain = cursor.charFormat();
-            cursor.insertText(text, link);
+            cursor.insertText(text, LinkFormat(plain, m_linkLook, underline, target));
             // What is typed next is no part of the link.
             cursor.insertText(QStringLiteral(" "), plain);
         }
     } else {
-        const QTextCharFormat look = LinkLook(atCaret);
         ConvertTextStyles(cursor, [&](QTextCharFormat &f) {
-            if (target.isEmpty()) {
-                f.setAnchor(false);
-                f.clearProperty(QTextFormat::AnchorHref);
-            } else {
-                if (!f.isAnchor() && !f.isImageFormat() && f.objectType() == QTextFormat::NoObject)
-                    f.merge(look);
+            const bool isText = !f.isImageFormat() && f.objectType() == QTextFormat::NoObject;
+            if (!target.isEmpty()) {
+                // Pictures and items keep their look.
+                if (isText)
+                    f = LinkFormat(f, m_linkLook, underline, target);
                 f.setAnchor(true);
                 f.setAnchorHref(target);
+                return;
             }
+            // Text that is no link any more no longer looks like one.
+            if (isText && f.isAnchor()) {
+                ApplyHyperlinkLook(f, {});
+                f.setFontUnderline(false);
+            }
+            f.setAnchor(false);
+            f.clearProperty(QTextFormat::AnchorHref);
         });
     }
     cursor.endEditBlock();

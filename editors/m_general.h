@@ -5,6 +5,8 @@
 // table-size grid. One module serves every editor of a window.
 #pragma once
 
+#include "content/u_linklook.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -53,10 +55,11 @@ public:
     // says now.
     void UpdateActions();
 
-    // The form that asks for a hyperlink's target. InsertNew: the selection
-    // is no link yet. Target and Text come in as they are and go out as the
-    // user left them; false when the user cancelled. By default a small
-    // target entry.
+    // The form that asks for a hyperlink's target. InsertNew: a new link
+    // text is inserted (nothing is selected); otherwise the selection becomes
+    // the link. Target and Text come in as they are and go out as the user
+    // left them; false when the user cancelled. By default the hyperlink
+    // dialog.
     using THyperlinkForm =
         std::function<bool(QWidget *parent, bool insertNew, QString &target, QString &text)>;
     void SetHyperlinkForm(THyperlinkForm form) { m_hyperlinkForm = std::move(form); }
@@ -87,8 +90,13 @@ public:
     enum class TColorTarget { Text, TextBackground, Paragraph };
     void ApplyColor(TColorTarget target, const QColor &color);
 
-    // Inserts a hyperlink, or edits the one at the caret.
+    // Inserts a hyperlink, or edits the one at the caret. New links take
+    // the link look; editing a link first takes that link's look.
     void InsertHyperlink();
+    // The colours hyperlinks get from the command; the hyperlink dialog
+    // changes them.
+    THyperlinkLook HyperlinkLook() const { return m_linkLook; }
+    void SetHyperlinkLook(const THyperlinkLook &look) { m_linkLook = look; }
 
     // The spell checker the editors share.
     TSpellChecker &Spell() const { return *m_spell; }
@@ -136,6 +144,7 @@ private:
     QPointer<TBaseFrame> m_frameToCommit;
     QPointer<QAction> m_addToKeywords;
     THyperlinkForm m_hyperlinkForm;
+    THyperlinkLook m_linkLook;
     bool m_gridFlag = false;
     bool m_editingAllowed = true;
     std::unique_ptr<TSpellChecker> m_spell;

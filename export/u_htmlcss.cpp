@@ -1,6 +1,7 @@
 #include "export/u_htmlcss.h"
 
 #include "content/u_formatprops.h"
+#include "content/u_linklook.h"
 
 #include <QStringList>
 #include <QTextFormat>
@@ -159,6 +160,17 @@ QString CssTextStyle(const QTextCharFormat &format, const QFont &defaultFont,
     else if (vertical == QTextCharFormat::AlignSubScript)
         css << "vertical-align: sub";
     return css.join("; ");
+}
+
+QString CssHoverStyle(const QTextCharFormat &format)
+{
+    const THyperlinkLook look = HyperlinkLookOf(format);
+    QStringList css;
+    if (look.HoverText.isValid())
+        css << "color: " + CssColor(look.HoverText);
+    if (look.HoverBackground.isValid())
+        css << "background-color: " + CssColor(look.HoverBackground);
+    return css.join(QStringLiteral("; "));
 }
 
 QString CssParagraphStyle(const QTextBlockFormat &format, qreal indentWidth)

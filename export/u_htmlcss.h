@@ -27,6 +27,11 @@ QString CssFontFamily(const QString &family);
 QString CssTextStyle(const QTextCharFormat &format, const QFont &defaultFont,
                      const QColor &defaultColor);
 
+// What changes while the pointer is over a hyperlink: its text and
+// background colours, as the link's format names them; empty when nothing
+// does.
+QString CssHoverStyle(const QTextCharFormat &format);
+
 // The layout of a paragraph. IndentWidth is the document's width of one
 // indentation step.
 QString CssParagraphStyle(const QTextBlockFormat &format, qreal indentWidth);

@@ -134,26 +134,28 @@ QString VerticalAlign(QTextCharFormat::VerticalAlignment alignment)
 }
 
 // Distinct CSS declarations, numbered in order of first use; number 0 is
-// reserved for the default and written only when used.
+// reserved for the default and written only when used. A declaration may
+// come with what changes while the pointer is over it (a link's hover look).
 class TStyleTable
 {
 public:
     TStyleTable(QString prefix, QString defaultCss)
-        : m_prefix(std::move(prefix)), m_css{std::move(defaultCss)}, m_used{false}
+        : m_prefix(std::move(prefix)), m_styles{{std::move(defaultCss), {}}}, m_used{false}
     {
-        m_numbers.insert(m_css.first(), 0);
+        m_numbers.insert(Key(m_styles.first()), 0);
     }
 
-    QString ClassOf(const QString &css)
+    QString ClassOf(const QString &css, const QString &hoverCss = {})
     {
-        auto found = m_numbers.constFind(css);
+        const TStyle style{css, hoverCss};
+        auto found = m_numbers.constFind(Key(style));
         qsizetype number;
         if (found != m_numbers.constEnd()) {
             number = *found;
         } else {
-            number = m_css.size();
-            m_numbers.insert(css, number);
-            m_css << css;
+            number = m_styles.size();
+            m_numbers.insert(Key(style), number);
+            m_styles << style;
             m_used << false;
         }
         m_used[number] = true;
@@ -162,14 +164,29 @@ public:
 
     void WriteRules(QString &out) const
     {
-        for (qsizetype i = 0; i < m_css.size(); ++i)
-            if (m_used[i])
-                out += '.' + m_prefix + QString::number(i) + " { " + m_css[i] + "; }" + LineEnd;
+        for (qsizetype i = 0; i < m_styles.size(); ++i) {
+            if (!m_used[i])
+                continue;
+            const QString name = '.' + m_prefix + QString::number(i);
+            out += name + " { " + m_styles[i].css + "; }" + LineEnd;
+            if (!m_styles[i].hoverCss.isEmpty())
+                out += name + ":hover { " + m_styles[i].hoverCss + "; }" + LineEnd;
+        }
     }
 
 private:
+    struct TStyle
+    {
+        QString css;
+        QString hoverCss;
+    };
+    static QString Key(const TStyle &style)
+    {
+        return style.hoverCss.isEmpty() ? style.css : style.css + '\n' + style.hoverCss;
+    }
+
     QString m_prefix;
-    QStringList m_css;
+    QList<TStyle> m_styles;
     QList<bool> m_used;
     QHash<QString, qsizetype> m_numbers;
 };
@@ -442,13 +459,13 @@ private:
             } else if (format.objectType() != QTextFormat::NoObject) {
                 // A content item writes itself in its text style; other
                 // objects have nothing to show.
-                SetSpan(m_textStyles.ClassOf(TextCss(format)));
+                SetSpan(m_textStyles.ClassOf(TextCss(format), CssHoverStyle(format)));
                 if (const auto item = TRVfvtBaseItem::FromFormat(format))
                     for (qsizetype i = 0; i < text.size(); ++i)
                         m_body += item->Html();
                 m_afterSpace = false;
             } else {
-                SetSpan(m_textStyles.ClassOf(TextCss(format)));
+                SetSpan(m_textStyles.ClassOf(TextCss(format), CssHoverStyle(format)));
                 WriteText(text);
             }
         }

@@ -47,5 +47,8 @@ void Scissors(QPainter &p);
 void TwoPages(QPainter &p);
 void Clipboard(QPainter &p);
 void Folder(QPainter &p, bool open);
+void Globe(QPainter &p);
+void Envelope(QPainter &p);
+void House(QPainter &p);
 
 } // namespace IconKit

@@ -1,5 +1,6 @@
 #include "documents.h"
 
+#include "content/u_linklook.h"
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
 #include "content/u_textstyle0.h"
@@ -166,7 +167,7 @@ void BuildRichDocument(QTextDocument &document)
     link.setAnchorHref(
         QStringLiteral("TopicLink,{0B5D6C2E-1F00-4B7A-9C3D-2E4F6A8B0C1D},\"Chapter two\""));
     link.setAnchorNames({QStringLiteral("here")});
-    link.setForeground(Qt::blue);
+    ApplyHyperlinkLook(link, {Qt::blue, QColor(), Qt::red, QColor(255, 255, 0)});
     link.setFontUnderline(true);
     cursor.insertBlock(body, QTextCharFormat());
     cursor.insertText(QStringLiteral("Plain, "));

@@ -13,10 +13,10 @@ QByteArray PngPicture();
 QByteArray JpegPicture();
 
 // Text style 0, root frame background and margins, paragraphs of every
-// format, hyperlinks, lists (one interrupted and continued, one nested),
-// horizontal rules, tables with merged cells and a table nested in a cell, a
-// frame, pictures (one shown twice, one as a link) and the three content
-// items.
+// format, hyperlinks (one with colours under the pointer), lists (one
+// interrupted and continued, one nested), horizontal rules, tables with
+// merged cells and a table nested in a cell, a frame, pictures (one shown
+// twice, one as a link) and the three content items.
 void BuildRichDocument(QTextDocument &document);
 
 // Everything the document stream keeps, as nested lists: the default font,

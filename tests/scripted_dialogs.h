@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 
 class TScriptedDialogs : public TUserDialogs
 {
@@ -25,6 +26,9 @@ public:
     std::deque<QString> inputs; // the texts typed into input boxes
     QStringList modals;         // the titles of the dialogs run modally
     std::deque<QColor> colors;  // the colours chosen; invalid: cancel
+    // Works a dialog run modally as the user would and gives its result;
+    // none: the dialog is cancelled.
+    std::function<int(QDialog &)> onModal;
 
     QString OpenFileName(QWidget *, const TFileDialogRequest &request) override
     {
@@ -71,7 +75,7 @@ public:
     int RunModal(QDialog &dialog) override
     {
         modals << dialog.windowTitle();
-        return QDialog::Rejected;
+        return onModal ? onModal(dialog) : QDialog::Rejected;
     }
     QColor ChooseColor(QWidget *, const QColor &) override
     {

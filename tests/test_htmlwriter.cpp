@@ -1,6 +1,7 @@
 // The HTML writer: structure, styles, pictures, links and escaping of the
 // pages it writes, read back as XML.
 #include "content/u_docstream.h"
+#include "content/u_linklook.h"
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
 #include "content/u_textstyle0.h"
@@ -417,6 +418,35 @@ TEST_F(HtmlWriter, HyperlinksAskTheHookOncePerLink)
     EXPECT_EQ(Count("//p/a[2][@href]"), 0u);
     EXPECT_EQ(Text(m_xml.select_node("//p/a[2]").node()), "nowhere");
     EXPECT_EQ(Count("//p/a[3]/img[@style='border: 0px']"), 1u);
+}
+
+TEST_F(HtmlWriter, LinksChangeTheirColoursUnderThePointer)
+{
+    QTextCursor cursor(&m_document);
+    QTextCharFormat red = Link("URLTopic,http://example.com/");
+    ApplyHyperlinkLook(red, {QColor(0, 0, 255), QColor(), QColor(255, 0, 0), QColor(255, 255, 0)});
+    QTextCharFormat darker = red;
+    ApplyHyperlinkLook(darker, {QColor(0, 0, 255), QColor(), QColor(0, 0, 128), QColor()});
+    cursor.insertText("plain", Link("URLTopic,http://example.com/a"));
+    cursor.insertText("red", red);
+    cursor.insertText("darker", darker);
+    Write();
+
+    const QString plain = Select("//span[.='plain']/@class").value(0);
+    const QString redClass = Select("//span[.='red']/@class").value(0);
+    const QString darkerClass = Select("//span[.='darker']/@class").value(0);
+    EXPECT_EQ(Rule(plain), Rule(redClass)) << "the same look until pointed at";
+    EXPECT_NE(plain, redClass);
+    EXPECT_NE(redClass, darkerClass);
+    const QRegularExpression hover("\\.(\\w+):hover \\{ ([^}]*); \\}");
+    std::map<QString, QString> hovers;
+    for (auto it = hover.globalMatch(Style()); it.hasNext();) {
+        const auto match = it.next();
+        hovers[match.captured(1)] = match.captured(2);
+    }
+    EXPECT_EQ(hovers,
+              (std::map<QString, QString>{{redClass, "color: #ff0000; background-color: #ffff00"},
+                                          {darkerClass, "color: #000080"}}));
 }
 
 TEST_F(HtmlWriter, HeadExtraRulesFramesAndPageBackground)
