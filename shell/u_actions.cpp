@@ -11,9 +11,10 @@ QAction *TActionTable::Add(const TActionSpec &spec)
 {
     auto *action = new QAction(spec.icon, spec.caption, m_owner);
     action->setObjectName(QString::fromLatin1(spec.name));
-    action->setToolTip(spec.hint.isEmpty() ? QString(spec.caption).remove(QLatin1Char('&'))
-                                           : spec.hint);
-    action->setStatusTip(action->toolTip());
+    const QString hint =
+        spec.hint.isEmpty() ? QString(spec.caption).remove(QLatin1Char('&')) : spec.hint;
+    action->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
+    action->setStatusTip(hint.section(QLatin1Char('|'), -1));
     action->setShortcut(spec.shortcut);
     action->setShortcutContext(spec.context);
     action->setCheckable(spec.checkable);

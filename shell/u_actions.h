@@ -20,7 +20,9 @@ struct TActionSpec
 {
     const char *name;
     QString caption;
-    // The tooltip and status text; empty: the caption without its "&".
+    // The tooltip and status text; "short|long" gives the tooltip the short
+    // text and the status bar the long one; empty: the caption without its
+    // "&".
     QString hint = {};
     QKeySequence shortcut = {};
     QIcon icon = {};

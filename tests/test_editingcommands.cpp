@@ -100,6 +100,18 @@ TEST_F(EditingCommandsTest, AvailabilityFollowsTheEditor)
     EXPECT_TRUE(Frame().Bar("tbFont")->isEnabled());
 }
 
+TEST_F(EditingCommandsTest, HintsGiveTheTooltipTheShortTextAndTheStatusBarTheLongOne)
+{
+    EXPECT_EQ(Command("rvActionInsertPicture").toolTip(), "Insert Picture");
+    EXPECT_EQ(Command("rvActionInsertPicture").statusTip(), "Inserts a picture");
+    EXPECT_EQ(Command("rvActionFontBold").toolTip(), Command("rvActionFontBold").statusTip())
+        << "a hint of one text serves both";
+    for (const QAction *action : General().Actions()) {
+        EXPECT_FALSE(action->toolTip().contains('|')) << action->objectName().toStdString();
+        EXPECT_FALSE(action->statusTip().contains('|')) << action->objectName().toStdString();
+    }
+}
+
 TEST_F(EditingCommandsTest, FormattingIsOneUndoStepAndMarksTheTopic)
 {
     SelectAll();
