@@ -47,6 +47,25 @@ struct TPictureFile
     QString extension;
 };
 
+// An empty paragraph right before a table (that draws nothing of its own)
+// or right after one: the editor gives it no line, so the page leaves it
+// out. Inserting a table into an empty paragraph makes both.
+bool OnlyCarriesATableEdge(const QTextBlock &block, const QTextFrame *previous,
+                           const QTextFrame::iterator &next)
+{
+    if (block.length() != 1)
+        return false;
+    const auto *tableBefore = qobject_cast<const QTextTable *>(previous);
+    if (tableBefore && tableBefore->lastPosition() == block.position() - 1)
+        return true;
+    const auto *tableAfter =
+        next.atEnd() ? nullptr : qobject_cast<const QTextTable *>(next.currentFrame());
+    const QTextBlockFormat format = block.blockFormat();
+    return tableAfter && tableAfter->firstPosition() == block.position() + 1 &&
+           !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) &&
+           !format.hasProperty(QTextFormat::BackgroundBrush);
+}
+
 // A plain write: a generated page needs no flush to the disk of its own, and
 // a site has thousands of them.
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -254,6 +273,7 @@ private:
     void WriteFlow(QTextFrame::iterator it)
     {
         QList<TOpenList> lists;
+        const QTextFrame *previousFrame = nullptr;
         for (; !it.atEnd(); ++it) {
             if (QTextFrame *frame = it.currentFrame()) {
                 CloseLists(lists, 0);
@@ -261,8 +281,12 @@ private:
                     WriteTable(table);
                 else
                     WriteBox(frame);
-            } else if (it.currentBlock().isValid()) {
-                WriteBlock(it.currentBlock(), lists);
+                previousFrame = frame;
+            } else if (const QTextBlock block = it.currentBlock(); block.isValid()) {
+                QTextFrame::iterator next = it;
+                if (!OnlyCarriesATableEdge(block, previousFrame, ++next))
+                    WriteBlock(block, lists);
+                previousFrame = nullptr;
             }
         }
         CloseLists(lists, 0);

@@ -284,6 +284,33 @@ TEST_F(HtmlWriter, TablesKeepMergedCellsBordersAndWidths)
               "inner");
 }
 
+TEST_F(HtmlWriter, EmptyParagraphsThatOnlyCarryATableGetNoLineAsInTheEditor)
+{
+    QTextCursor cursor(&m_document);
+    cursor.insertText("above");
+    // A table inserted into an empty paragraph: the paragraph before it and
+    // the one after it take no line in the editor.
+    cursor.insertBlock();
+    cursor.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition().insertText("first");
+    cursor.movePosition(QTextCursor::End);
+    // The author's own empty line, then text.
+    cursor.insertBlock();
+    cursor.insertBlock();
+    cursor.insertText("below");
+    // A shaded empty paragraph is drawn, table or not.
+    QTextBlockFormat shaded;
+    shaded.setBackground(QColor(255, 255, 0));
+    cursor.insertBlock(shaded);
+    cursor.insertTable(1, 1)->cellAt(0, 0).firstCursorPosition().insertText("second");
+    const pugi::xml_node html = Write();
+
+    QStringList body;
+    for (const pugi::xml_node &child : html.child("body").children())
+        body << QString::fromUtf8(child.name()) + ':' + Text(child).trimmed();
+    // (An empty paragraph holds a no-break space, trimmed here.)
+    EXPECT_EQ(body, (QStringList{"p:above", "table:first", "p:", "p:below", "p:", "table:second"}));
+}
+
 TEST_F(HtmlWriter, ListsNestAsTheirIndentsSay)
 {
     QTextCursor cursor(&m_document);
