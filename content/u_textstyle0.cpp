@@ -1,6 +1,8 @@
 #include "content/u_textstyle0.h"
 
+#include "content/u_docstream.h"
 #include "content/u_formatprops.h"
+#include "util/u_error.h"
 
 #include <QTextDocument>
 #include <QTextFrame>
@@ -67,4 +69,20 @@ void SetTextStyle0(QTextDocument &document, const TFVTFont &style)
 {
     document.setDefaultFont(style.ToQFont());
     SetTextStyle0ColorAndCharset(document, style.Color(), style.Charset());
+}
+
+bool ApplyTextStyle0(QByteArray &content, const TFVTFont &style)
+{
+    QTextDocument document;
+    try {
+        if (!content.isEmpty())
+            LoadDocumentStream(document, content);
+    } catch (const EFolivantError &) {
+        return false;
+    }
+    if (TextStyle0(document) == style)
+        return false;
+    SetTextStyle0(document, style);
+    content = SaveDocumentStream(document);
+    return true;
 }

@@ -6,6 +6,8 @@
 
 #include "model/u_font.h"
 
+#include <QByteArray>
+
 class QTextDocument;
 
 TFVTFont TextStyle0(const QTextDocument &document);
@@ -16,3 +18,9 @@ void SetTextStyle0(QTextDocument &document, const TFVTFont &style);
 TColor TextStyle0Color(const QTextDocument &document);
 qint32 TextStyle0Charset(const QTextDocument &document);
 void SetTextStyle0ColorAndCharset(QTextDocument &document, TColor color, qint32 charset);
+
+// Gives a topic's stored document (Content bytes; empty: an empty document)
+// Style as its text style 0, the way a new default font of the project
+// reaches every topic. True when Content was rewritten; false, Content
+// untouched, when the document has that style already or cannot be read.
+bool ApplyTextStyle0(QByteArray &content, const TFVTFont &style);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -94,26 +95,22 @@ bool TFindTextDialog::FindNextIn(QTextEdit *editor)
     return true;
 }
 
-QTextDocument::FindFlags TFindTextDialog::Flags() const
+TSearchOptions TFindTextDialog::Options() const
 {
-    QTextDocument::FindFlags flags;
-    flags.setFlag(QTextDocument::FindCaseSensitively, m_matchCase->isChecked());
-    flags.setFlag(QTextDocument::FindWholeWords, m_wholeWord->isChecked());
-    flags.setFlag(QTextDocument::FindBackward, m_up->isChecked());
-    return flags;
+    return {.MatchCase = m_matchCase->isChecked(),
+            .Down = !m_up->isChecked(),
+            .WholeWord = m_wholeWord->isChecked()};
 }
 
-bool TFindTextDialog::Find(QTextEdit &editor, const QString &text, QTextDocument::FindFlags flags)
+bool TFindTextDialog::Find(QTextEdit &editor, const QString &text, const TSearchOptions &options)
 {
-    if (text.isEmpty())
-        return false;
-    QTextDocument *document = editor.document();
-    QTextCursor found = document->find(text, editor.textCursor(), flags);
+    QTextDocument &document = *editor.document();
+    QTextCursor found = FindInDocument(document, editor.textCursor(), text, options);
     if (found.isNull()) {
-        QTextCursor from(document);
-        if (flags & QTextDocument::FindBackward)
+        QTextCursor from(&document);
+        if (!options.Down)
             from.movePosition(QTextCursor::End);
-        found = document->find(text, from, flags);
+        found = FindInDocument(document, from, text, options);
     }
     if (found.isNull())
         return false;
@@ -123,23 +120,12 @@ bool TFindTextDialog::Find(QTextEdit &editor, const QString &text, QTextDocument
 }
 
 int TFindTextDialog::ReplaceAll(QTextEdit &editor, const QString &text, const QString &with,
-                                QTextDocument::FindFlags flags)
+                                const TSearchOptions &options)
 {
-    if (text.isEmpty() || editor.isReadOnly())
+    if (editor.isReadOnly())
         return 0;
-    flags &= ~QTextDocument::FindBackward;
-    QTextDocument *document = editor.document();
-    QTextCursor edit(document);
-    edit.beginEditBlock();
-    int count = 0;
-    QTextCursor found = document->find(text, 0, flags);
-    while (!found.isNull()) {
-        found.insertText(with);
-        ++count;
-        found = document->find(text, found, flags);
-    }
-    edit.endEditBlock();
-    return count;
+    QTextDocument &document = *editor.document();
+    return ReplaceAllInDocument(document, QTextCursor(&document), text, with, options);
 }
 
 void TFindTextDialog::Report(const QString &text)
@@ -151,7 +137,7 @@ void TFindTextDialog::FindClicked()
 {
     if (!m_editor)
         return;
-    if (Find(*m_editor, m_find->text(), Flags()))
+    if (Find(*m_editor, m_find->text(), Options()))
         Report({});
     else
         Report(QStringLiteral("The search string \"%1\" was not found.").arg(m_find->text()));
@@ -166,7 +152,7 @@ void TFindTextDialog::ReplaceClicked()
         m_matchCase->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (cursor.hasSelection() &&
         QString::compare(cursor.selectedText(), m_find->text(), sensitivity) == 0) {
-        cursor.insertText(m_replace->text());
+        ReplaceSelection(cursor, m_replace->text(), true);
         m_editor->setTextCursor(cursor);
     }
     FindClicked();
@@ -176,6 +162,6 @@ void TFindTextDialog::ReplaceAllClicked()
 {
     if (!m_editor)
         return;
-    const int count = ReplaceAll(*m_editor, m_find->text(), m_replace->text(), Flags());
+    const int count = ReplaceAll(*m_editor, m_find->text(), m_replace->text(), Options());
     Report(QStringLiteral("%1 replacement(s) made.").arg(count));
 }

@@ -2,9 +2,10 @@
 // the text, searching from the caret down or up.
 #pragma once
 
+#include "content/u_textsearch.h"
+
 #include <QDialog>
 #include <QPointer>
-#include <QTextDocument>
 
 class QCheckBox;
 class QLabel;
@@ -30,13 +31,13 @@ public:
     // The search itself, for the window and for tests: selects the next
     // occurrence of Text after (or before) the cursor, wrapping around the
     // document once. False when there is none.
-    static bool Find(QTextEdit &editor, const QString &text, QTextDocument::FindFlags flags);
+    static bool Find(QTextEdit &editor, const QString &text, const TSearchOptions &options);
     // Replaces every occurrence in the document as one undo step; how many.
     static int ReplaceAll(QTextEdit &editor, const QString &text, const QString &with,
-                          QTextDocument::FindFlags flags);
+                          const TSearchOptions &options);
 
 private:
-    QTextDocument::FindFlags Flags() const;
+    TSearchOptions Options() const;
     void FindClicked();
     void ReplaceClicked();
     void ReplaceAllClicked();

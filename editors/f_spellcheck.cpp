@@ -1,5 +1,6 @@
 #include "editors/f_spellcheck.h"
 
+#include "content/u_textsearch.h"
 #include "editors/u_livespell.h"
 #include "editors/u_spell.h"
 #include "shell/u_dialogs.h"
@@ -145,19 +146,8 @@ void TSpellCheckDialog::ChangeAll(const QString &to)
         FindNext();
         return;
     }
-    const QString word = m_current.selectedText();
-    QTextDocument &document = *m_editor.document();
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    QTextCursor found =
-        document.find(word, m_current.selectionStart(),
-                      QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
-    while (!found.isNull()) {
-        found.insertText(to);
-        found = document.find(word, found,
-                              QTextDocument::FindCaseSensitively | QTextDocument::FindWholeWords);
-    }
-    edit.endEditBlock();
+    ReplaceAllInDocument(*m_editor.document(), m_current, m_current.selectedText(), to,
+                         {.MatchCase = true, .WholeWord = true});
     m_current.setPosition(m_current.selectionStart());
     FindNext();
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QTextEdit;
 class TBaseNode;
 class TTocTree;
 
@@ -41,6 +42,14 @@ public:
     // Puts the caret at Position of the node's document, when the frame
     // shows one (a problem the project check found is there).
     virtual void ShowDocumentPosition(int /*position*/) {}
+    // Selects Length characters from Start of the node's document, when the
+    // frame shows one, and gives its editor the focus.
+    virtual void SelectDocumentRange(int /*start*/, int /*length*/) {}
+    // The editor of the topic text the frame shows, for find and replace;
+    // none when it shows no topic's own text.
+    virtual QTextEdit *TopicTextEditor() const { return nullptr; }
+    // Shows the node's document afresh after it was changed elsewhere.
+    virtual void ReloadContent() {}
 
     // Tells the project that something was edited.
     void Modified();

@@ -598,14 +598,28 @@ void Tframe_topiceditor::ReleaseNode()
 
 void Tframe_topiceditor::ShowDocumentPosition(int position)
 {
-    if (m_showingNotice || ShowsEmptyTopic() || m_unreadable)
+    SelectDocumentRange(position, 0);
+}
+
+void Tframe_topiceditor::SelectDocumentRange(int start, int length)
+{
+    if (!TopicTextEditor())
         return;
+    const int end = m_rvEditor->document()->characterCount() - 1;
     QTextCursor cursor(m_rvEditor->document());
-    cursor.setPosition(std::clamp(position, 0, m_rvEditor->document()->characterCount() - 1));
+    cursor.setPosition(std::clamp(start, 0, end));
+    cursor.setPosition(std::clamp(start + length, 0, end), QTextCursor::KeepAnchor);
     m_rvEditor->setTextCursor(cursor);
     m_rvEditor->ensureCursorVisible();
     // The caret shows once the editor has the focus.
     m_rvEditor->setFocus();
+}
+
+QTextEdit *Tframe_topiceditor::TopicTextEditor() const
+{
+    if (!Topic() || m_showingNotice || ShowsEmptyTopic() || m_unreadable)
+        return nullptr;
+    return m_rvEditor;
 }
 
 void Tframe_topiceditor::ReloadContent()

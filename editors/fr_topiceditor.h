@@ -52,10 +52,14 @@ public:
     void CommitChanges() override;
     void ReleaseNode() override;
     void ShowDocumentPosition(int position) override;
+    void SelectDocumentRange(int start, int length) override;
+    // The editor while it shows the topic's text: not the notice of an empty
+    // topic or of a document that cannot be read.
+    QTextEdit *TopicTextEditor() const override;
 
     // Reloads the document after it was changed elsewhere (a replace over
     // all topics), keeping the scroll position and the selection.
-    void ReloadContent();
+    void ReloadContent() override;
 
     TPendingFlags PendingFlags() const { return m_pending; }
     // The ID of the topic being edited: what keywords link to.

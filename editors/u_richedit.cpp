@@ -6,6 +6,7 @@
 #include "content/u_rvitems.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -74,8 +75,38 @@ QString TRichEdit::ItemHint(int position) const
     return description;
 }
 
+QAction *TRichEdit::NearerCommand(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    const auto claims = [&pressed](const QAction *action) {
+        return action->isEnabled() && action->shortcuts().contains(pressed);
+    };
+    QAction *own = nullptr;
+    for (const QWidget *widget = this; widget && !widget->isWindow() && !own;
+         widget = widget->parentWidget())
+        for (QAction *action : widget->actions())
+            if (action->shortcutContext() != Qt::WindowShortcut && claims(action)) {
+                own = action;
+                break;
+            }
+    if (!own)
+        return nullptr;
+    const QList<QAction *> windowCommands = window()->findChildren<QAction *>();
+    const bool contested =
+        std::any_of(windowCommands.begin(), windowCommands.end(), [&](const QAction *action) {
+            return action != own && action->shortcutContext() == Qt::WindowShortcut &&
+                   claims(action);
+        });
+    return contested ? own : nullptr;
+}
+
 bool TRichEdit::event(QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride &&
+        NearerCommand(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QString hint = ItemHint(ObjectAt(viewport()->mapFrom(this, help->pos())));
@@ -109,6 +140,11 @@ void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TRichEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (QAction *command = NearerCommand(*event)) {
+        command->trigger();
+        event->accept();
+        return;
+    }
     const bool tab = event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier);
     const bool backTab = event->key() == Qt::Key_Backtab;
     QTextCursor cursor = textCursor();

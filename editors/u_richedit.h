@@ -7,6 +7,8 @@
 
 #include <QTextEdit>
 
+class QAction;
+class QKeyEvent;
 class QMenu;
 class QTextFrame;
 
@@ -68,6 +70,11 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    // A key that both a command of the editor's own frame and a command of
+    // the whole window claim (Ctrl+F: find in this text, or in the whole
+    // project) goes to the frame's command, which is the nearer one: Qt
+    // would otherwise run neither. None when the key is no such key.
+    QAction *NearerCommand(const QKeyEvent &key) const;
     void PaintParagraphBorders(QPainter &painter, const QRect &visible);
     void PaintGridLines(QPainter &painter, QTextFrame *frame);
 

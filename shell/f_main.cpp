@@ -5,12 +5,14 @@
 #include "model/u_keyword.h"
 #include "shell/f_about.h"
 #include "shell/f_export.h"
+#include "shell/f_search.h"
 #include "shell/u_actions.h"
 #include "shell/u_balloon.h"
 #include "shell/u_cmdline.h"
 #include "shell/u_cmdlinecompile.h"
 #include "shell/u_dialogs.h"
 #include "shell/u_images.h"
+#include "shell/u_searchpanel.h"
 #include "shell/u_tocmodel.h"
 #include "shell/u_tocpanel.h"
 #include "shell/u_tocview.h"
@@ -28,6 +30,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -83,6 +86,7 @@ Tform_main::Tform_main(std::unique_ptr<QSettings> store, const QString &legacyFo
     CreateMenus();
     CreateToolBar();
     CreateTableOfContents();
+    CreateSearchPanel();
 
     m_pMain = new QWidget(this);
     m_pMain->setObjectName(QStringLiteral("pMain"));
@@ -101,6 +105,8 @@ Tform_main::Tform_main(std::unique_ptr<QSettings> store, const QString &legacyFo
     RestorePlacement();
     restoreState(m_Config->Settings().value(ToolbarsKey).toByteArray(), LayoutVersion);
     m_TocPanel->hide();
+    m_SearchPanel->hide();
+    m_search = new Tform_search(*this);
     m_StartupArmed = true;
     m_HelpFile = QDir::toNativeSeparators(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("folivant.chm")));
@@ -128,17 +134,22 @@ void Tform_main::CreateActions()
 {
     m_actions =
         new TActionTable(this, [this](const std::function<void()> &command) { Guarded(command); });
-    const auto open = [this] { return m_Project != nullptr; };
+    // While a batch run works on the topics, nothing may replace, save,
+    // export or drop the project.
+    const auto idle = [this] { return !m_batchRunning; };
+    const auto open = [this] { return m_Project && !m_batchRunning; };
     m_actions->Add({
         {.name = "ActnNew",
          .caption = QStringLiteral("New Project"),
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_N),
          .icon = CommandImage(TCommandImage::NewProject),
+         .available = idle,
          .execute = [this] { ActnNewExecute(); }},
         {.name = "ActnOpen",
          .caption = QStringLiteral("Open Project"),
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_O),
          .icon = CommandImage(TCommandImage::OpenProject),
+         .available = idle,
          .execute = [this] { ActnOpenExecute(); }},
         {.name = "ActnClose",
          .caption = QStringLiteral("Close"),
@@ -150,7 +161,7 @@ void Tform_main::CreateActions()
          .caption = QStringLiteral("Save"),
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_S),
          .icon = CommandImage(TCommandImage::Save),
-         .available = [this] { return m_Project && m_Project->Modified(); },
+         .available = [this] { return m_Project && m_Project->Modified() && !m_batchRunning; },
          .execute = [this] { ActnSaveExecute(); }},
         {.name = "ActnSaveAs",
          .caption = QStringLiteral("Save As..."),
@@ -169,13 +180,23 @@ void Tform_main::CreateActions()
          .available = open,
          .execute = [this] { ActnCheckProjectExecute(); }},
         {.name = "ActnExit", .caption = QStringLiteral("Exit"), .execute = [this] { close(); }},
-        // The find and replace window is not part of the program yet; until
-        // it joins, its command stays unavailable.
         {.name = "actnSearch",
          .caption = QStringLiteral("Find and Replace..."),
          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_F),
          .icon = CommandImage(TCommandImage::Search),
-         .available = [] { return false; }},
+         .available = [this] { return m_Project != nullptr; },
+         .execute = [this] { ActnSearchExecute(); }},
+        {.name = "actnSearchLocate",
+         .caption = QStringLiteral("Locate"),
+         .hint = QStringLiteral("Show the selected occurrence in its topic"),
+         .icon = CommandImage(TCommandImage::LocateResult),
+         .available = [this] { return !m_batchRunning && m_SearchPanel->SelectedResult(); },
+         .execute = [this] { ActnSearchLocateExecute(); }},
+        {.name = "actnSearchClear",
+         .caption = QStringLiteral("Clear"),
+         .hint = QStringLiteral("Remove all the results"),
+         .icon = CommandImage(TCommandImage::ClearResults),
+         .execute = [this] { m_SearchPanel->Clear(); }},
     });
     for (const TCodeCommand &command : CodeCommands) {
         TFileDialogRequest fileTypes{QString::fromLatin1(command.fileTypes), 2,
@@ -192,8 +213,13 @@ void Tform_main::CreateActions()
     m_actions->Add({
         {.name = "ActnToogleViewToc",
          .caption = QStringLiteral("Table of Content"),
-         .available = open,
+         .available = [this] { return m_Project != nullptr; },
          .execute = [this] { ActnToogleViewTocExecute(); },
+         .checkable = true},
+        {.name = "actnViewSearch",
+         .caption = QStringLiteral("Search"),
+         .hint = QStringLiteral("Show or hide the find and replace results"),
+         .execute = [this] { m_SearchPanel->setVisible(m_SearchPanel->isHidden()); },
          .checkable = true},
         {.name = "ActionFVTHelp",
          .caption = QStringLiteral("Folivant Help"),
@@ -216,6 +242,7 @@ void Tform_main::CreateActions()
         // place to try the editing commands, not a place to author.
         {.name = "ActnTemplateEditor",
          .caption = QStringLiteral("Open the template editor"),
+         .available = idle,
          .execute = [this] { ActnTemplateEditorExecute(); }},
         {.name = "ActnScreenShotSize",
          .caption = QString(),
@@ -251,7 +278,7 @@ void Tform_main::CreateMenus()
     add(tools->addMenu(QStringLiteral("Code Generation")),
         {"actnCodeCpp", "actnCodePas", "actnCodeBas"});
 
-    add(menuBar()->addMenu(QStringLiteral("&View")), {"ActnToogleViewToc"});
+    add(menuBar()->addMenu(QStringLiteral("&View")), {"ActnToogleViewToc", "actnViewSearch"});
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     add(help, {"ActionFVTHelp", "ActnHomePage", "ActnCheckUpdate"});
@@ -293,6 +320,19 @@ TTocItemModel &Tform_main::TocModel() const
 QTreeView *Tform_main::VSTTable() const
 {
     return m_TocPanel->VSTTable();
+}
+
+void Tform_main::CreateSearchPanel()
+{
+    m_SearchPanel = new TSearchPanel({Command(QStringLiteral("actnSearch")),
+                                      Command(QStringLiteral("actnSearchLocate")),
+                                      Command(QStringLiteral("actnSearchClear"))},
+                                     this);
+    connect(m_SearchPanel, &TSearchPanel::LocateRequested, this,
+            [this] { Command(QStringLiteral("actnSearchLocate"))->trigger(); });
+    connect(m_SearchPanel, &TSearchPanel::SelectionChanged, this, &Tform_main::UpdateActions);
+    connect(m_SearchPanel, &QDockWidget::visibilityChanged, this, &Tform_main::UpdateActions);
+    addDockWidget(Qt::BottomDockWidgetArea, m_SearchPanel);
 }
 
 void Tform_main::RestorePlacement()
@@ -371,6 +411,7 @@ void Tform_main::UpdateActions()
 {
     m_actions->Update();
     Command(QStringLiteral("ActnToogleViewToc"))->setChecked(!m_TocPanel->isHidden());
+    Command(QStringLiteral("actnViewSearch"))->setChecked(!m_SearchPanel->isHidden());
     m_TocPanel->UpdateActions();
 }
 
@@ -402,6 +443,11 @@ void Tform_main::HideCurrentFrame()
 {
     if (m_CurrentFrame)
         m_CurrentFrame->hide();
+}
+
+bool Tform_main::ShowsFrame(TEditorFrame kind) const
+{
+    return m_CurrentFrame && m_CurrentFrame == m_frames.value(kind) && !m_CurrentFrame->isHidden();
 }
 
 QWidget *Tform_main::Frame(TEditorFrame kind)
@@ -558,7 +604,7 @@ void Tform_main::ActnOpenExecute()
 
 void Tform_main::MRUProjectListClick(const QString &fileName)
 {
-    if (!CloseProject(true))
+    if (m_batchRunning || !CloseProject(true))
         return;
     OpenProjectFile(fileName);
 }
@@ -689,6 +735,11 @@ void Tform_main::RebuildRecentProjectsMenu()
 
 void Tform_main::closeEvent(QCloseEvent *event)
 {
+    if (m_batchRunning) {
+        m_closeAfterBatchRun = true;
+        event->ignore();
+        return;
+    }
     bool closing = !m_Project;
     if (m_Project)
         Guarded([&] { closing = CloseProject(true); });
@@ -806,6 +857,58 @@ void Tform_main::ActnTemplateEditorExecute()
     if (m_Project)
         m_Project->CommitEditor();
     ShowFrame(Frame(TEditorFrame::TemplateEditor));
+}
+
+void Tform_main::ActnSearchExecute()
+{
+    if (!m_Project) {
+        m_Dialogs->Tell(this, QMessageBox::Warning, QStringLiteral("Couldn't perform search"),
+                        QStringLiteral("You have to open a project before using the search "
+                                       "command."));
+        return;
+    }
+    m_Project->CommitEditor();
+    m_search->show();
+    m_search->raise();
+    m_search->activateWindow();
+}
+
+void Tform_main::ActnSearchLocateExecute()
+{
+    const TTopicSearchResult *selected = m_SearchPanel->SelectedResult();
+    if (!selected || !m_Project)
+        return;
+    const TTopicSearchResult result = *selected;
+    // The row may be gone since the run, and another may live where it was.
+    TTocRow *row = m_TocTree.IterateSubtree(
+        nullptr, [&](TTocRow &candidate) { return &candidate == result.Row; });
+    if (!row || row->Node()->ID() != result.NodeID)
+        return;
+    if (m_TocPanel->CurrentRow() != row)
+        m_TocPanel->FocusRow(row);
+    if (ShowsFrame(TEditorFrame::TopicEditor))
+        if (auto *frame = qobject_cast<TBaseFrame *>(m_CurrentFrame))
+            frame->SelectDocumentRange(result.SelStart, result.SelLength);
+}
+
+void Tform_main::BeginBatchRun()
+{
+    m_batchRunning = true;
+    m_TocPanel->SetLocked(true);
+    m_pMain->setEnabled(false);
+    UpdateActions();
+}
+
+void Tform_main::EndBatchRun()
+{
+    m_batchRunning = false;
+    m_TocPanel->SetLocked(false);
+    m_pMain->setEnabled(true);
+    UpdateActions();
+    if (m_closeAfterBatchRun) {
+        m_closeAfterBatchRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void Tform_main::ActnScreenShotSizeExecute()

@@ -29,7 +29,9 @@ class TFvtConfig;
 class Tform_export;
 struct TProjectProblem;
 class TTocItemModel;
+class TSearchPanel;
 class TTocPanel;
+class Tform_search;
 class TUserDialogs;
 struct TFileDialogRequest;
 
@@ -57,6 +59,10 @@ public:
     // panel edits it and the compiled help takes its index from it.
     TKeywordTree &KeywordTree() { return m_KeywordTree; }
     TTocPanel &TocPanel() const { return *m_TocPanel; }
+    // The results panel of find and replace (pSearch) and the window that
+    // fills it.
+    TSearchPanel &SearchPanel() const { return *m_SearchPanel; }
+    Tform_search &SearchWindow() const { return *m_search; }
     TTocItemModel &TocModel() const;
     QTreeView *VSTTable() const;
     TBalloonHint &BalloonHint() const { return *m_BalloonHint; }
@@ -78,6 +84,8 @@ public:
     QWidget *ShowFrame(QWidget *frame);
     // Hides the current frame; it stays current.
     void HideCurrentFrame();
+    // True when the right-hand pane shows the frame of Kind.
+    bool ShowsFrame(TEditorFrame kind) const;
     // The save prompt before a project is dropped. False (nothing changed)
     // when the user cancels; otherwise frees the project with FreeIt, or
     // else only clears its modified mark.
@@ -100,6 +108,15 @@ public:
 
     // Makes every command available or not, as the window's state allows.
     void UpdateActions();
+
+    // A batch run (replace all, a new default font for every topic) works
+    // on the topics while the window goes on answering its user. Meanwhile
+    // the tree and the editing pane take no input, the commands that change
+    // the tree or drop the project are unavailable, and closing the window
+    // waits until the run ends.
+    void BeginBatchRun();
+    void EndBatchRun();
+    bool BatchRunning() const { return m_batchRunning; }
 
     // TEditorHost
     QAction *Command(const QString &name) const override;
@@ -150,6 +167,10 @@ private:
     void ActnAboutExecute();
     void ActnScreenShotSizeExecute();
     void ActnTemplateEditorExecute();
+    void ActnSearchExecute();
+    // Shows the topic and the occurrence the selected result line names.
+    void ActnSearchLocateExecute();
+    void CreateSearchPanel();
 
     // Makes a new project the open one: the tree panel, the keyword tree
     // and the commands follow it from then on.
@@ -190,6 +211,11 @@ private:
     TActionTable *m_actions = nullptr;
     TTocPanel *m_TocPanel = nullptr;
     TBalloonHint *m_BalloonHint = nullptr;
+    TSearchPanel *m_SearchPanel = nullptr;
+    Tform_search *m_search = nullptr;
+    bool m_batchRunning = false;
+    // The window was asked to close while a batch run worked.
+    bool m_closeAfterBatchRun = false;
     QWidget *m_pMain = nullptr;
     QMenu *m_fileMenu = nullptr;
     QAction *m_recentProjectsEnd = nullptr;

@@ -25,7 +25,7 @@ QAction *TActionTable::Add(const TActionSpec &spec)
         connect(action, &QAction::triggered, this, [this, available, execute = spec.execute] {
             // Availability is checked afresh: what it depends on may have
             // changed since it was last shown.
-            if (!available || available())
+            if (!m_locked && (!available || available()))
                 m_guard(execute);
         });
     }
@@ -49,5 +49,11 @@ QAction *TActionTable::Action(const QString &name) const
 void TActionTable::Update()
 {
     for (const TEntry &entry : m_entries)
-        entry.action->setEnabled(!entry.available || entry.available());
+        entry.action->setEnabled(!m_locked && (!entry.available || entry.available()));
+}
+
+void TActionTable::SetLocked(bool locked)
+{
+    m_locked = locked;
+    Update();
 }

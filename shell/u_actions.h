@@ -52,6 +52,10 @@ public:
     QAction *Action(const QString &name) const;
     // Makes each command available or not, as its rule says now.
     void Update();
+    // While locked every command is unavailable, whatever its rule says
+    // (a long run works on what the commands would change).
+    void SetLocked(bool locked);
+    bool Locked() const { return m_locked; }
 
 private:
     struct TEntry
@@ -63,4 +67,5 @@ private:
     QWidget *m_owner;
     TGuard m_guard;
     std::vector<TEntry> m_entries;
+    bool m_locked = false;
 };

@@ -549,7 +549,7 @@ namespace {
 
 using namespace IconKit;
 
-constexpr int CommandImageCount = int(TCommandImage::InsertAsChild) + 1;
+constexpr int CommandImageCount = int(TCommandImage::ClearResults) + 1;
 
 // The palette, 7 to a row, then the project's picture.
 const std::array<TDrawing, TocProjectImage + 1> &Drawings()
@@ -690,6 +690,16 @@ const TDrawing &CommandDrawing(TCommandImage image)
         [](QPainter &p) { NewRowAt(p, 1, 0); },
         [](QPainter &p) { NewRowAt(p, 2, 0); },
         [](QPainter &p) { NewRowAt(p, 2, 4); },
+        // The find and replace results.
+        [](QPainter &p) {
+            Page(p);
+            Corner(p, Magnifier);
+        },
+        [](QPainter &p) {
+            NewRowAt(p, -1, 0); // the list's rows, no new one
+            BadgeDisc(p, Red.fill);
+            Cross(p, BadgeCentre, 1.7, Qt::white, 1.3);
+        },
     };
     return drawings[size_t(image)];
 }

@@ -59,6 +59,9 @@ enum class TCommandImage {
     InsertBefore,
     InsertAfter,
     InsertAsChild,
+    // The find and replace results.
+    LocateResult,
+    ClearResults,
 };
 
 QIcon CommandImage(TCommandImage image);

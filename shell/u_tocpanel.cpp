@@ -326,9 +326,16 @@ std::vector<TTocRow *> TTocPanel::SelectedRows() const
 void TTocPanel::UpdateActions()
 {
     m_actions->Update();
-    const bool editable = HasEditableRow();
+    const bool editable = HasEditableRow() && !m_actions->Locked();
     m_icons->menuAction()->setEnabled(editable);
     m_moveMenu->menuAction()->setEnabled(editable);
+}
+
+void TTocPanel::SetLocked(bool locked)
+{
+    widget()->setEnabled(!locked);
+    m_actions->SetLocked(locked);
+    UpdateActions();
 }
 
 void TTocPanel::FocusRow(TTocRow *row)
@@ -352,16 +359,19 @@ void TTocPanel::CurrentChanged(const QModelIndex &current)
     emit FocusedRowChanged(row);
 }
 
+TTocRow *TTocPanel::CurrentRow() const
+{
+    if (TTocRow *row = FocusedRow())
+        return row;
+    std::vector<TTocRow *> selected = SelectedRows();
+    std::sort(selected.begin(), selected.end(), TocOrderLess);
+    return selected.empty() ? nullptr : selected.front();
+}
+
 bool TTocPanel::SelectAdjacentTopic(TTocRow *from, bool forward)
 {
-    if (!from) {
-        from = FocusedRow();
-        if (!from) {
-            std::vector<TTocRow *> selected = SelectedRows();
-            std::sort(selected.begin(), selected.end(), TocOrderLess);
-            from = selected.empty() ? nullptr : selected.front();
-        }
-    }
+    if (!from)
+        from = CurrentRow();
     TTocRow *candidate = from ? (forward ? from->Next() : from->Previous()) : nullptr;
     if (!candidate || candidate == from || !dynamic_cast<TTopicNode *>(candidate->Node()))
         return false;

@@ -46,6 +46,8 @@ public:
 
     // The row the commands act on; none when no row has the focus.
     TTocRow *FocusedRow() const;
+    // The focused row, or else the first selected one in TOC order.
+    TTocRow *CurrentRow() const;
     // Makes Row the focused and only selected row, centred in view, and
     // gives the tree the keyboard focus.
     void FocusRow(TTocRow *row);
@@ -64,6 +66,9 @@ public:
 
     // Makes each command available or not, as the focused row allows.
     void UpdateActions();
+    // While locked the tree takes no input and no command is available: a
+    // long run works on the rows.
+    void SetLocked(bool locked);
 
 signals:
     // The focus moved to Row (none: to no row).

@@ -574,3 +574,47 @@ TEST(DocumentStream, FailedLoadEmptiesTheDocument)
                  EStreamFormatError);
     EXPECT_TRUE(document.isEmpty());
 }
+
+TEST(DocumentStream, ApplyingTextStyle0RewritesOnlyDocumentsThatDiffer)
+{
+    QTextDocument rich;
+    BuildRichDocument(rich);
+    const QByteArray richBytes = SaveDocumentStream(rich);
+    TFVTFont wanted;
+    wanted.SetName(QStringLiteral("Courier New"));
+    wanted.SetSize(12);
+    wanted.SetStyle(TFVTFont::fsBold);
+    wanted.SetColor(RGBToColor(0, 0, 128));
+    wanted.SetCharset(204);
+    QTextDocument styled;
+    SetTextStyle0(styled, wanted);
+    QTextCursor(&styled).insertText(QStringLiteral("already styled"));
+
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        bool rewritten;
+    } cases[] = {
+        {"a rich document in another style", richBytes, true},
+        {"an empty topic", QByteArray(), true},
+        {"a document with the style already", SaveDocumentStream(styled), false},
+        {"bytes that are no document", QByteArray("FVTDOC\r\n\x01"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray content = c.content;
+        EXPECT_EQ(ApplyTextStyle0(content, wanted), c.rewritten);
+        if (!c.rewritten) {
+            EXPECT_EQ(content, c.content);
+            continue;
+        }
+        QTextDocument after;
+        LoadDocumentStream(after, content);
+        EXPECT_EQ(TextStyle0(after), wanted);
+        QTextDocument before;
+        if (!c.content.isEmpty())
+            LoadDocumentStream(before, c.content);
+        EXPECT_EQ(DescribeBody(after), DescribeBody(before)) << "the text changed with its style";
+    }
+}

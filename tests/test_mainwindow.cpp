@@ -112,8 +112,7 @@ TEST_F(MainWindowTest, CommandsAreAvailableAsTheProjectStateAllows)
         {"ActnCheckUpdate", "", true, true, true},
         {"ActnAbout", "", true, true, true},
         {"ActnScreenShotSize", "Ctrl+Shift+Alt+F10", true, true, true},
-        // The find and replace window is not part of the program yet.
-        {"actnSearch", "Ctrl+F", false, false, false},
+        {"actnSearch", "Ctrl+F", false, true, true},
     };
     const auto expectState = [&](const char *state, bool Case::*column) {
         SCOPED_TRACE(state);
