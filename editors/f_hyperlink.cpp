@@ -164,7 +164,10 @@ QWidget *Tform_hyperlink::CreateKindColumn()
         bKinds[kind] = button;
     }
     layout->addStretch(1);
-    connect(m_kinds, &QButtonGroup::idClicked, this, [this](int kind) { SelectKind(TKind(kind)); });
+    connect(m_kinds, &QButtonGroup::idClicked, this, [this](int kind) {
+        SelectKind(TKind(kind));
+        FocusKindField();
+    });
     return column;
 }
 
@@ -216,13 +219,13 @@ QWidget *Tform_hyperlink::CreateNavigationPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Heading(QStringLiteral("Navigation"), page));
-    auto *options = new QButtonGroup(page);
+    m_navigation = new QButtonGroup(page);
     for (int mode = nmDefault; mode <= nmNext; ++mode) {
         // The radio button's picture and caption both select it.
         auto *radio = new QRadioButton(QString::fromLatin1(NavigationOptions[mode].caption), page);
         radio->setIcon(LinkImage(NavigationOptions[mode].image));
         radio->setIconSize(QSize(NavigationIconSize, NavigationIconSize));
-        options->addButton(radio, mode);
+        m_navigation->addButton(radio, mode);
         layout->addWidget(radio);
         rbNavigation[mode] = radio;
         if (mode == nmPrevious || mode == nmNext) {
@@ -236,7 +239,8 @@ QWidget *Tform_hyperlink::CreateNavigationPage()
     }
     layout->addStretch(1);
     rbNavigation[nmDefault]->setChecked(true);
-    connect(options, &QButtonGroup::idToggled, this, &Tform_hyperlink::EnableNavigationSiblings);
+    connect(m_navigation, &QButtonGroup::idToggled, this,
+            &Tform_hyperlink::EnableNavigationSiblings);
     EnableNavigationSiblings();
     return page;
 }
@@ -425,6 +429,27 @@ void Tform_hyperlink::SelectKind(TKind kind)
 {
     bKinds[kind]->setChecked(true);
     m_pages->setCurrentIndex(kind);
+}
+
+void Tform_hyperlink::FocusKindField()
+{
+    QWidget *field = nullptr;
+    switch (Kind()) {
+    case lkTopic:
+        field = vstTopics;
+        break;
+    case lkNavigation:
+        field = m_navigation->checkedButton();
+        break;
+    case lkInternet:
+        field = rbInternet->isChecked() ? eURL : eEmail;
+        break;
+    case lkFile:
+        field = eFilePath;
+        break;
+    }
+    if (field)
+        field->setFocus();
 }
 
 TTocRow *Tform_hyperlink::SelectedRow() const

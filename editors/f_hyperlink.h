@@ -104,6 +104,8 @@ private:
     // Lists the anchors of the selected topic in the anchor menu.
     void ListAnchors();
     void SetAnchorEntries(const QStringList &names);
+    // The chosen kind's page takes the typing.
+    void FocusKindField();
     void EnableNavigationSiblings();
     void EnableAddressFields();
     void ReadTarget(const QString &target);
@@ -118,6 +120,7 @@ private:
     TEditorHost &m_host;
     THyperlinkLook &m_look;
     QButtonGroup *m_kinds = nullptr;
+    QButtonGroup *m_navigation = nullptr;
     QStackedWidget *m_pages = nullptr;
     TTocItemModel *m_topics = nullptr;
     QMenu *m_anchorMenu = nullptr;

@@ -92,12 +92,17 @@ QTextCharFormat LinkFormat(QTextCharFormat format, const THyperlinkLook &look, b
     return format;
 }
 
+bool IsLink(const QTextCharFormat &format)
+{
+    return format.isAnchor() && !format.anchorHref().isEmpty();
+}
+
 // Selects the whole link the cursor stands in (the run of characters with
 // the same target) and returns its target; empty when it stands in none.
 QString SelectLinkAtCursor(QTextCursor &cursor)
 {
     const QTextCharFormat format = SelectionCharFormat(cursor);
-    if (!format.isAnchor() || format.anchorHref().isEmpty())
+    if (!IsLink(format))
         return {};
     const QString target = format.anchorHref();
     if (cursor.hasSelection())
@@ -166,6 +171,7 @@ void Tmod_General::SetActiveEditor(TRichEdit *editor)
     m_activeEditor = editor;
     if (editor) {
         const auto changed = [this] {
+            FollowLinkAtCaret();
             UpdateActions();
             emit EditorStateChanged();
         };
@@ -1293,6 +1299,13 @@ void Tmod_General::ChangeCase()
 
 // --- Hyperlinks -----------------------------------------------------------------
 
+void Tmod_General::FollowLinkAtCaret()
+{
+    const QTextCharFormat format = m_activeEditor->textCursor().charFormat();
+    if (IsLink(format))
+        m_linkLook = HyperlinkLookOf(format);
+}
+
 void Tmod_General::InsertHyperlink()
 {
     if (!Editable())
@@ -1306,8 +1319,7 @@ void Tmod_General::InsertHyperlink()
     const auto item = TRVfvtBaseItem::FromFormat(atCaret);
     if (target.isEmpty() && item && item->TypeNumber() == rvsVariableItem)
         target = atCaret.anchorHref();
-    // A link being edited lends its look to the command.
-    const bool inLink = atCaret.isAnchor() && !atCaret.anchorHref().isEmpty();
+    const bool inLink = IsLink(atCaret);
     if (inLink)
         m_linkLook = HyperlinkLookOf(atCaret);
     const bool underline = !inLink || atCaret.fontUnderline();

@@ -91,7 +91,7 @@ public:
     void ApplyColor(TColorTarget target, const QColor &color);
 
     // Inserts a hyperlink, or edits the one at the caret. New links take
-    // the link look; editing a link first takes that link's look.
+    // the link look, which follows the link the caret last stood in.
     void InsertHyperlink();
     // The colours hyperlinks get from the command; the hyperlink dialog
     // changes them.
@@ -108,6 +108,8 @@ signals:
 private:
     void CreateActions();
     bool Editable() const;
+    // The caret stands in a link: new links take its look.
+    void FollowLinkAtCaret();
     // Runs Edit on a copy of the active editor's cursor, then gives the
     // editor the cursor back.
     void EditCursor(const std::function<void(QTextCursor &)> &edit);

@@ -2,6 +2,7 @@
 
 #include "content/u_docclipboard.h"
 #include "content/u_formatprops.h"
+#include "content/u_linklook.h"
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
 
@@ -138,6 +139,28 @@ void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
     QTextEdit::mouseDoubleClickEvent(event);
 }
 
+void TRichEdit::StepOutOfLinkEnd()
+{
+    QTextCursor cursor = textCursor();
+    const QTextCharFormat format = cursor.charFormat();
+    if (cursor.hasSelection() || !format.isAnchor() || format.anchorHref().isEmpty())
+        return;
+    if (!cursor.atBlockEnd()) {
+        QTextCursor next = cursor;
+        next.movePosition(QTextCursor::NextCharacter);
+        if (next.charFormat().anchorHref() == format.anchorHref())
+            return;
+    }
+    QTextCharFormat plain = format;
+    if (!plain.isImageFormat() && plain.objectType() == QTextFormat::NoObject) {
+        ApplyHyperlinkLook(plain, {});
+        plain.setFontUnderline(false);
+    }
+    plain.setAnchor(false);
+    plain.clearProperty(QTextFormat::AnchorHref);
+    setCurrentCharFormat(plain);
+}
+
 void TRichEdit::keyPressEvent(QKeyEvent *event)
 {
     if (QAction *command = NearerCommand(*event)) {
@@ -145,6 +168,8 @@ void TRichEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (!event->text().isEmpty() && !isReadOnly())
+        StepOutOfLinkEnd();
     const bool tab = event->key() == Qt::Key_Tab && !(event->modifiers() & ~Qt::KeypadModifier);
     const bool backTab = event->key() == Qt::Key_Backtab;
     QTextCursor cursor = textCursor();

@@ -59,7 +59,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     // In a table, Tab goes to the next cell (a new row after the last one)
-    // and Shift+Tab to the previous one; elsewhere a tab is text.
+    // and Shift+Tab to the previous one; elsewhere a tab is text. Text typed
+    // at the end of a link is no part of it.
     void keyPressEvent(QKeyEvent *event) override;
 
     QMimeData *createMimeDataFromSelection() const override;
@@ -75,6 +76,9 @@ private:
     // project) goes to the frame's command, which is the nearer one: Qt
     // would otherwise run neither. None when the key is no such key.
     QAction *NearerCommand(const QKeyEvent &key) const;
+    // At the end of a link, what is typed next takes the link's format
+    // without the link and its look: a link grows only from inside.
+    void StepOutOfLinkEnd();
     void PaintParagraphBorders(QPainter &painter, const QRect &visible);
     void PaintGridLines(QPainter &painter, QTextFrame *frame);
 

@@ -648,13 +648,38 @@ TEST_F(HyperlinkCommandTest, NewLinksTakeTheColoursAndClearingRemovesTheLook)
 
     // The look goes with the link, and comes back to the command from it.
     General().SetHyperlinkLook({});
-    m_dialogs->answers = {QMessageBox::Yes};
     Select(at + 1, at + 1);
+    EXPECT_EQ(General().HyperlinkLook(), look) << "the caret in the link";
+    m_dialogs->answers = {QMessageBox::Yes};
     LinkWith([&](Tform_hyperlink &d) { d.bClearLinkClick(); });
-    EXPECT_EQ(General().HyperlinkLook(), look);
     for (int i = at; i < at + 3; ++i) {
         EXPECT_FALSE(FormatAt(i).isAnchor());
         EXPECT_EQ(HyperlinkLookOf(FormatAt(i)), THyperlinkLook());
         EXPECT_FALSE(FormatAt(i).fontUnderline());
     }
+}
+
+TEST_F(HyperlinkCommandTest, TypingAtTheEndOfALinkWritesPlainText)
+{
+    // "Plain text" becomes a link, to the end of its paragraph.
+    Select(0, 10);
+    LinkWith([&](Tform_hyperlink &d) {
+        d.SelectRow(Row("Guide"));
+        d.bOKClick();
+    });
+    Editor().moveCursor(QTextCursor::End);
+    QTest::keyClicks(&Editor(), "!");
+    QTest::keyClick(&Editor(), Qt::Key_Return);
+    QTest::keyClicks(&Editor(), "next");
+    EXPECT_EQ(Editor().toPlainText(), "Plain text!\nnext");
+    for (int at : {10, 12, 15}) {
+        SCOPED_TRACE(at);
+        EXPECT_FALSE(FormatAt(at).isAnchor());
+        EXPECT_EQ(HyperlinkLookOf(FormatAt(at)), THyperlinkLook());
+        EXPECT_FALSE(FormatAt(at).fontUnderline());
+    }
+    // Typed inside, the link grows.
+    Select(3, 3);
+    QTest::keyClicks(&Editor(), "X");
+    EXPECT_EQ(FormatAt(3).anchorHref(), "TopicLink," + ID("Guide"));
 }
