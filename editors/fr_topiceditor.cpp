@@ -12,11 +12,13 @@
 #include "editors/u_editimages.h"
 #include "editors/u_editorhost.h"
 #include "editors/u_flowlayout.h"
+#include "editors/u_keywordpanel.h"
 #include "editors/u_livespell.h"
 #include "editors/u_richedit.h"
 #include "editors/u_spell.h"
 #include "editors/u_stylesheet.h"
 #include "editors/u_tablegrid.h"
+#include "model/u_keyword.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
 #include "model/u_toctree.h"
@@ -144,9 +146,14 @@ Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
     m_dpKeywords->setObjectName(QStringLiteral("dpKeywords"));
     m_dpKeywords->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     m_dpKeywords->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    m_keywordPanel = new TKeywordPanel(m_host, m_host.KeywordTree(), m_dpKeywords);
+    m_dpKeywords->setWidget(m_keywordPanel);
     m_bars->addDockWidget(Qt::RightDockWidgetArea, m_dpKeywords);
     m_bars->resizeDocks({m_dpKeywords}, {KeywordPanelWidth}, Qt::Horizontal);
     m_dpKeywords->hide();
+    connect(m_keywordPanel, &TKeywordPanel::KeywordsChanged, this, [this] { Flag(pfKeywords); });
+    // The toggle follows the panel, also when its own close button hides it.
+    m_dpKeywords->installEventFilter(this);
 
     m_bars->restoreState(m_host.Config().Settings().value(LayoutKey).toByteArray(), LayoutVersion);
     m_actions->Update();
@@ -180,8 +187,7 @@ void Tframe_topiceditor::CreateActions()
          .caption = QStringLiteral("Keywords"),
          .hint = QStringLiteral("Show or hide the keywords of the topic"),
          .icon = EditImage(TEditImage::Keywords),
-         // The keyword panel is not part of the program yet.
-         .available = [] { return false; },
+         .available = [this] { return Topic() && !ShowsEmptyTopic(); },
          .execute = [this] { m_dpKeywords->setVisible(m_dpKeywords->isHidden()); },
          .checkable = true,
          .context = InFrame},
@@ -202,8 +208,9 @@ void Tframe_topiceditor::CreateActions()
          .context = InFrame},
         {.name = "ActionAddToKeywords",
          .caption = QStringLiteral("Add as a keyword"),
-         // Needs the keyword panel, which is not part of the program yet.
-         .available = [] { return false; },
+         .icon = EditImage(TEditImage::Keywords),
+         .available = [this] { return Topic() && !ShowsEmptyTopic() && !m_unreadable; },
+         .execute = [this] { ActionAddToKeywordsExecute(); },
          .context = InFrame},
     });
 }
@@ -496,6 +503,8 @@ void Tframe_topiceditor::LoadNode(TBaseNode *node, TTocTree *tree)
     m_acceptedTopicID = topic->TopicID();
     m_eTopicTitle->setText(topic->TopicTitle());
     m_topicKey = topic->ID();
+    if (TProject *project = m_host.Project())
+        m_keywordPanel->LoadTree(*project->ProjectNode()->KeywordIndex());
 
     QAction *emptyTopic = Action(QStringLiteral("actnEmptyTopic"));
     if (emptyTopic->isChecked() != !topic->TopicWithText())
@@ -503,6 +512,7 @@ void Tframe_topiceditor::LoadNode(TBaseNode *node, TTocTree *tree)
     else
         EnableEditing(!emptyTopic->isChecked());
     RebuildVariablesMenu();
+    m_keywordPanel->RefreshForTopic(m_topicKey);
     ActivateEditor();
     TrackCaret();
 }
@@ -571,9 +581,11 @@ void Tframe_topiceditor::CommitChanges()
         topic->SetContextNb(TContextNbEdit::Accepted(m_eContextNb->Text()));
         m_pending &= ~TPendingFlags(pfContextNb);
     }
-    // The keywords flag belongs to the keyword panel, which writes its tree
-    // into the project's keyword index itself.
-    m_pending &= ~TPendingFlags(pfKeywords);
+    if (m_pending & pfKeywords) {
+        if (TProject *project = m_host.Project())
+            m_keywordPanel->StoreTree(*project->ProjectNode()->KeywordIndex());
+        m_pending &= ~TPendingFlags(pfKeywords);
+    }
     if (m_pending & pfTopicID) {
         topic->SetTopicID(m_eTopicID->text());
         m_pending &= ~TPendingFlags(pfTopicID);
@@ -713,6 +725,7 @@ void Tframe_topiceditor::EnableEditing(bool enabled)
     m_rvEditor->setReadOnly(!enabled || m_unreadable);
     for (QToolBar *bar : std::as_const(m_editBars))
         bar->setEnabled(enabled);
+    m_keywordPanel->setEnabled(enabled);
     m_general.SetEditingAllowed(enabled);
     m_actions->Update();
     for (QWidget *edit : {static_cast<QWidget *>(m_eTopicTitle), static_cast<QWidget *>(m_eTopicID),
@@ -784,6 +797,10 @@ bool Tframe_topiceditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_rvEditor && event->type() == QEvent::FocusIn)
         ActivateEditor();
+    // Only the panel's own showing and hiding, not the frame's.
+    if (watched == m_dpKeywords &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        Action(QStringLiteral("actnKeywords"))->setChecked(event->type() == QEvent::ShowToParent);
     return TBaseFrame::eventFilter(watched, event);
 }
 
@@ -905,6 +922,26 @@ void Tframe_topiceditor::ActnInsertAnchorExecute()
     cursor.endEditBlock();
     m_rvEditor->setTextCursor(cursor);
     m_rvEditor->setFocus();
+}
+
+void Tframe_topiceditor::ActionAddToKeywordsExecute()
+{
+    QTextCursor cursor = m_rvEditor->textCursor();
+    if (!cursor.hasSelection()) {
+        cursor.select(QTextCursor::WordUnderCursor);
+        m_rvEditor->setTextCursor(cursor);
+    }
+    // A selection over several paragraphs gives one keyword of one line; the
+    // program's own items are no text.
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
+    text.replace(QChar::LineSeparator, QLatin1Char(' '));
+    text.remove(QChar::ObjectReplacementCharacter);
+    text = text.trimmed();
+    if (text.isEmpty())
+        return;
+    m_dpKeywords->show();
+    m_keywordPanel->InsertKeyword(text);
 }
 
 // --- Spelling ---------------------------------------------------------------------

@@ -23,6 +23,7 @@ class QToolButton;
 class TActionTable;
 class TContextNbEdit;
 class TEditorHost;
+class TKeywordPanel;
 class TLiveSpell;
 class TRichEdit;
 class TTopicNode;
@@ -76,6 +77,8 @@ public:
     QMenu *VariablesMenu() const { return m_variablesMenu; }
     QComboBox *DictionaryCombo() const { return m_cmbSpellLanguage; }
     TLiveSpell &LiveSpell() const { return *m_liveSpell; }
+    TKeywordPanel &KeywordPanel() const { return *m_keywordPanel; }
+    QDockWidget *KeywordDock() const { return m_dpKeywords; }
     // The bars of the frame by name ("tbFont", ...).
     QToolBar *Bar(const QString &name) const;
 
@@ -128,6 +131,8 @@ private:
     void RebuildVariablesMenu();
     void InsertVariable(const QString &name);
     void ActnInsertAnchorExecute();
+    // The selection, or the word at the caret, becomes a keyword of the topic.
+    void ActionAddToKeywordsExecute();
 
     void CreateSpellBar();
     // Live marks on while a topic with text shows and a dictionary is chosen;
@@ -158,6 +163,7 @@ private:
     QLineEdit *m_eTopicID = nullptr;
     TContextNbEdit *m_eContextNb = nullptr;
     QDockWidget *m_dpKeywords = nullptr;
+    TKeywordPanel *m_keywordPanel = nullptr;
 
     TPendingFlags m_pending;
     bool m_loading = false;

@@ -12,6 +12,7 @@
 class QAction;
 class QWidget;
 class TFvtConfig;
+class TKeywordTree;
 class TProject;
 class TUserDialogs;
 
@@ -24,6 +25,9 @@ public:
     virtual TProject *Project() const = 0;
     // A command of the window by its name ("ActnNew"); none for an unknown name.
     virtual QAction *Command(const QString &name) const = 0;
+    // The open project's keyword index as a live tree, which the keyword
+    // panel edits.
+    virtual TKeywordTree &KeywordTree() = 0;
     // The recently used projects, the most recent first.
     virtual QStringList RecentProjects() const = 0;
     // Opens a recently used project, after the save prompt.

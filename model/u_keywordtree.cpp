@@ -36,6 +36,14 @@ int TKeywordRow::Level() const
     return level;
 }
 
+bool TKeywordRow::Contains(const TKeywordRow *row) const
+{
+    for (; row; row = row->m_parent)
+        if (row == this)
+            return true;
+    return false;
+}
+
 TKeywordTree::TKeywordTree()
 {
     ResetRows(true);
@@ -103,6 +111,75 @@ void TKeywordTree::RemoveRow(TKeywordRow *row)
     owner->m_children.erase(owner->m_children.begin() + index);
     if (m_observer)
         m_observer->EndRemove();
+}
+
+bool TKeywordTree::MoveRow(TKeywordRow *row, TKeywordRow *newParent, int index)
+{
+    if (row->Contains(newParent))
+        return false;
+    TKeywordRow *sourceOwner = row->m_parent;
+    TKeywordRow *destOwner = Own(newParent);
+    const int sourceIndex = row->Index();
+    const bool sameParent = sourceOwner == destOwner;
+    const int countAfterRemoval = destOwner->ChildCount() - (sameParent ? 1 : 0);
+    if (index < 0 || index > countAfterRemoval)
+        index = countAfterRemoval;
+    if (sameParent && index == sourceIndex)
+        return true;
+
+    const int destChild = sameParent && index > sourceIndex ? index + 1 : index;
+    if (m_observer)
+        m_observer->BeginMove(row->Parent(), sourceIndex, newParent, destChild);
+    std::unique_ptr<TKeywordRow> moving = std::move(sourceOwner->m_children[size_t(sourceIndex)]);
+    sourceOwner->m_children.erase(sourceOwner->m_children.begin() + sourceIndex);
+    moving->m_parent = destOwner;
+    destOwner->m_children.insert(destOwner->m_children.begin() + index, std::move(moving));
+    if (m_observer)
+        m_observer->EndMove();
+    return true;
+}
+
+std::unique_ptr<TKeywordRow> TKeywordTree::DetachedCopy(const TKeywordRow &source)
+{
+    auto copy = std::unique_ptr<TKeywordRow>(new TKeywordRow);
+    copy->m_data = source.m_data;
+    copy->m_expanded = source.m_expanded;
+    for (const auto &child : source.m_children) {
+        copy->m_children.push_back(DetachedCopy(*child));
+        copy->m_children.back()->m_parent = copy.get();
+    }
+    return copy;
+}
+
+TKeywordRow *TKeywordTree::CopyRow(const TKeywordRow *source, TKeywordRow *parent, int index)
+{
+    // The whole copy is made before it joins the tree, so a copy into the
+    // source's own subtree does not copy itself.
+    std::unique_ptr<TKeywordRow> copy = DetachedCopy(*source);
+    TKeywordRow *owner = Own(parent);
+    index = std::clamp(index, 0, owner->ChildCount());
+    if (m_observer)
+        m_observer->BeginInsert(parent, index);
+    copy->m_parent = owner;
+    TKeywordRow *result = copy.get();
+    owner->m_children.insert(owner->m_children.begin() + index, std::move(copy));
+    if (m_observer)
+        m_observer->EndInsert();
+    return result;
+}
+
+void TKeywordTree::SortChildren(
+    TKeywordRow *parent, const std::function<bool(const TKeywordRow &, const TKeywordRow &)> &less)
+{
+    auto &children = Own(parent)->m_children;
+    const auto byRow = [&](const auto &a, const auto &b) { return less(*a, *b); };
+    if (std::is_sorted(children.begin(), children.end(), byRow))
+        return;
+    if (m_observer)
+        m_observer->BeginSort(parent);
+    std::stable_sort(children.begin(), children.end(), byRow);
+    if (m_observer)
+        m_observer->EndSort();
 }
 
 void TKeywordTree::SetData(TKeywordRow *row, const TKeywordRec &data)

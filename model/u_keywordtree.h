@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     int Index() const;
     // 0 for the top-level row.
     int Level() const;
+    // True for the row itself and every row of its subtree.
+    bool Contains(const TKeywordRow *row) const;
 
 private:
     friend class TKeywordTree;
@@ -66,6 +69,15 @@ public:
     virtual void EndInsert() {}
     virtual void BeginRemove(TKeywordRow * /*parent*/, int /*index*/) {}
     virtual void EndRemove() {}
+    // DestChild counts among the destination's children before the row
+    // leaves its place, as item models count it.
+    virtual void BeginMove(TKeywordRow * /*sourceParent*/, int /*sourceIndex*/,
+                           TKeywordRow * /*destParent*/, int /*destChild*/)
+    {}
+    virtual void EndMove() {}
+    // Parent's children change their order, none coming or going.
+    virtual void BeginSort(TKeywordRow * /*parent*/) {}
+    virtual void EndSort() {}
     virtual void RowChanged(TKeywordRow * /*row*/) {}
 };
 
@@ -99,6 +111,16 @@ public:
     TKeywordRow *InsertRow(TKeywordRow *parent, int index, const TKeywordRec &data);
     // Removes the row with its subtree.
     void RemoveRow(TKeywordRow *row);
+    // Moves Row with its subtree so that it stands at Index among
+    // NewParent's children once moved (out of range: at the end). Refused,
+    // with false, when NewParent is Row or lies in its subtree.
+    bool MoveRow(TKeywordRow *row, TKeywordRow *newParent, int index);
+    // Inserts a copy of Source with its subtree, data and expanded states at
+    // Index among Parent's children; Parent may lie in Source's subtree.
+    TKeywordRow *CopyRow(const TKeywordRow *source, TKeywordRow *parent, int index);
+    // Orders Parent's children by Less; equal ones keep their order.
+    void SortChildren(TKeywordRow *parent,
+                      const std::function<bool(const TKeywordRow &, const TKeywordRow &)> &less);
     void SetData(TKeywordRow *row, const TKeywordRec &data);
     void SetExpanded(TKeywordRow *row, bool expanded);
 
@@ -107,6 +129,7 @@ public:
 
 private:
     TKeywordRow *Own(TKeywordRow *parent) { return parent ? parent : &m_top; }
+    static std::unique_ptr<TKeywordRow> DetachedCopy(const TKeywordRow &source);
     void ResetRows(bool withRoot);
 
     TKeywordRow m_top; // invisible; its children are the top-level rows

@@ -57,7 +57,7 @@ public:
     TTocTree &TocTree() { return m_TocTree; }
     // The keyword index of the open project as a live tree: the keyword
     // panel edits it and the compiled help takes its index from it.
-    TKeywordTree &KeywordTree() { return m_KeywordTree; }
+    TKeywordTree &KeywordTree() override { return m_KeywordTree; }
     TTocPanel &TocPanel() const { return *m_TocPanel; }
     // The results panel of find and replace (pSearch) and the window that
     // fills it.

@@ -1,5 +1,7 @@
 #include "shell/u_tocview.h"
 
+#include "shell/u_dropband.h"
+
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -59,13 +61,14 @@ TTocView::TDropPlace TTocView::DropPlaceAt(const QPoint &position) const
     const QModelIndex index = indexAt(position);
     if (!index.isValid())
         return {-1, QModelIndex()};
-    // The same bands as the drop indicator the view draws.
-    const QRect rect = visualRect(index);
-    const int margin = qBound(2, qRound(qreal(rect.height()) / 5.5), 12);
-    if (position.y() - rect.top() < margin)
+    switch (DropBandAt(visualRect(index), position.y())) {
+    case TDropBand::Above:
         return {index.row(), index.parent()};
-    if (rect.bottom() - position.y() < margin)
+    case TDropBand::Below:
         return {index.row() + 1, index.parent()};
+    case TDropBand::On:
+        break;
+    }
     return {-1, index};
 }
 
