@@ -169,7 +169,10 @@ QStringList TKeywordItemModel::mimeTypes() const
 
 QMimeData *TKeywordItemModel::mimeData(const QModelIndexList &indexes) const
 {
-    if (indexes.isEmpty())
+    std::vector<TKeywordRow *> rows;
+    for (const QModelIndex &index : indexes)
+        rows.push_back(RowOf(index));
+    if (TopmostKeywords(m_tree, rows).empty())
         return nullptr;
     auto *data = new QMimeData;
     data->setData(MimeType(), QByteArray());

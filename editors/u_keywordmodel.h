@@ -41,7 +41,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
     // Keywords are dragged only within their own view, which takes the rows
-    // from its selection: the drag data only marks a drag as one of keywords.
+    // from its selection: the drag data only marks a drag as one of keywords,
+    // and there is none when only the head row is selected.
     static QString MimeType();
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;

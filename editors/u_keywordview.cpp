@@ -1,15 +1,12 @@
 #include "editors/u_keywordview.h"
 
 #include "editors/u_keywordmodel.h"
-#include "shell/u_dropband.h"
 
-#include <QDrag>
-#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 
 TKeywordView::TKeywordView(TKeywordItemModel &model, QWidget *parent)
-    : QTreeView(parent), m_model(model)
+    : TDragTreeView(parent), m_model(model)
 {
     setObjectName(QStringLiteral("VSTKeywords"));
     setModel(&model);
@@ -17,11 +14,6 @@ TKeywordView::TKeywordView(TKeywordItemModel &model, QWidget *parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
-    setDefaultDropAction(Qt::MoveAction);
 
     const auto remember = [this](const QModelIndex &index, bool expanded) {
         TKeywordRow *row = TKeywordItemModel::RowOf(index);
@@ -92,27 +84,13 @@ bool TKeywordView::DropSelection(TKeywordRow *target, TKeywordDrop place, bool c
     return true;
 }
 
-void TKeywordView::startDrag(Qt::DropActions supportedActions)
-{
-    // The drop moves or copies the keywords itself; unlike an ordinary item
-    // view, nothing is removed here once the drag ends.
-    std::vector<TKeywordRow *> selected;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        selected.push_back(TKeywordItemModel::RowOf(index));
-    if (TopmostKeywords(m_model.Tree(), selected).empty())
-        return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(m_model.mimeData(selectedIndexes()));
-    drag->exec(supportedActions, Qt::MoveAction);
-}
-
 TKeywordView::TDropPlace TKeywordView::DropPlaceAt(const QPoint &position) const
 {
     const QModelIndex index = indexAt(position);
     TKeywordRow *row = TKeywordItemModel::RowOf(index);
     if (!row)
         return {};
-    switch (DropBandAt(visualRect(index), position.y())) {
+    switch (DropBandAt(index, position)) {
     case TDropBand::Above:
         return {row, TKeywordDrop::Before};
     case TDropBand::Below:
@@ -123,57 +101,23 @@ TKeywordView::TDropPlace TKeywordView::DropPlaceAt(const QPoint &position) const
     return {row, TKeywordDrop::Into};
 }
 
-bool TKeywordView::CopiesOnDrop(const QDropEvent *event)
+Qt::DropAction TKeywordView::DropActionFor(const QDropEvent *event) const
 {
-    if (event->modifiers() == Qt::NoModifier)
-        return false;
-    if (event->modifiers() == Qt::ControlModifier)
-        return true;
-    return event->proposedAction() == Qt::CopyAction;
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ControlModifier)
+        return TDragTreeView::DropActionFor(event);
+    return event->proposedAction() == Qt::CopyAction ? Qt::CopyAction : Qt::MoveAction;
 }
 
-bool TKeywordView::AcceptsDrop(const QDropEvent *event) const
+bool TKeywordView::CanDrop(const QDropEvent *event, Qt::DropAction) const
 {
-    if (event->source() != this || !event->mimeData()->hasFormat(TKeywordItemModel::MimeType()))
+    if (!event->mimeData()->hasFormat(TKeywordItemModel::MimeType()))
         return false;
     const TDropPlace place = DropPlaceAt(event->position().toPoint());
     return CanDropKeywords(m_model.Tree(), place.target, place.place);
 }
 
-void TKeywordView::dragEnterEvent(QDragEnterEvent *event)
-{
-    if (event->source() != this) {
-        event->ignore();
-        return;
-    }
-    QTreeView::dragEnterEvent(event);
-}
-
-void TKeywordView::dragMoveEvent(QDragMoveEvent *event)
-{
-    // The base view draws the indicator and scrolls; whether and how the
-    // keywords may go is decided here.
-    QTreeView::dragMoveEvent(event);
-    if (AcceptsDrop(event)) {
-        event->setDropAction(CopiesOnDrop(event) ? Qt::CopyAction : Qt::MoveAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void TKeywordView::dropEvent(QDropEvent *event)
+bool TKeywordView::Drop(const QDropEvent *event, Qt::DropAction action)
 {
     const TDropPlace place = DropPlaceAt(event->position().toPoint());
-    const bool copy = CopiesOnDrop(event);
-    const bool accepted = AcceptsDrop(event);
-    stopAutoScroll();
-    setState(QAbstractItemView::NoState);
-    viewport()->update();
-    if (accepted && DropSelection(place.target, place.place, copy)) {
-        event->setDropAction(copy ? Qt::CopyAction : Qt::MoveAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    return DropSelection(place.target, place.place, action == Qt::CopyAction);
 }

@@ -7,12 +7,11 @@
 #pragma once
 
 #include "model/u_keywordedits.h"
-
-#include <QTreeView>
+#include "shell/u_dragtreeview.h"
 
 class TKeywordItemModel;
 
-class TKeywordView : public QTreeView
+class TKeywordView : public TDragTreeView
 {
     Q_OBJECT
 
@@ -33,10 +32,10 @@ signals:
     void KeywordsDropped();
 
 protected:
-    void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    bool CanDrop(const QDropEvent *event, Qt::DropAction action) const override;
+    bool Drop(const QDropEvent *event, Qt::DropAction action) override;
+    // No modifier moves, Ctrl copies; other keys do what the drag reports.
+    Qt::DropAction DropActionFor(const QDropEvent *event) const override;
 
 private:
     struct TDropPlace
@@ -45,8 +44,6 @@ private:
         TKeywordDrop place = TKeywordDrop::Into;
     };
     TDropPlace DropPlaceAt(const QPoint &position) const;
-    static bool CopiesOnDrop(const QDropEvent *event);
-    bool AcceptsDrop(const QDropEvent *event) const;
     // Opens or closes the view's rows from First to Last below Parent, and
     // their subtrees, as the tree says.
     void FollowExpandedStates(const QModelIndex &parent, int first, int last);

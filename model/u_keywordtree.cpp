@@ -88,13 +88,18 @@ TKeywordRow *TKeywordTree::AppendRow(TKeywordRow *parent, const TKeywordRec &dat
 
 TKeywordRow *TKeywordTree::InsertRow(TKeywordRow *parent, int index, const TKeywordRec &data)
 {
+    auto row = std::unique_ptr<TKeywordRow>(new TKeywordRow);
+    row->m_data = data;
+    return Adopt(parent, index, std::move(row));
+}
+
+TKeywordRow *TKeywordTree::Adopt(TKeywordRow *parent, int index, std::unique_ptr<TKeywordRow> row)
+{
     TKeywordRow *owner = Own(parent);
     index = std::clamp(index, 0, owner->ChildCount());
     if (m_observer)
         m_observer->BeginInsert(parent, index);
-    auto row = std::unique_ptr<TKeywordRow>(new TKeywordRow);
     row->m_parent = owner;
-    row->m_data = data;
     TKeywordRow *result = row.get();
     owner->m_children.insert(owner->m_children.begin() + index, std::move(row));
     if (m_observer)
@@ -155,17 +160,7 @@ TKeywordRow *TKeywordTree::CopyRow(const TKeywordRow *source, TKeywordRow *paren
 {
     // The whole copy is made before it joins the tree, so a copy into the
     // source's own subtree does not copy itself.
-    std::unique_ptr<TKeywordRow> copy = DetachedCopy(*source);
-    TKeywordRow *owner = Own(parent);
-    index = std::clamp(index, 0, owner->ChildCount());
-    if (m_observer)
-        m_observer->BeginInsert(parent, index);
-    copy->m_parent = owner;
-    TKeywordRow *result = copy.get();
-    owner->m_children.insert(owner->m_children.begin() + index, std::move(copy));
-    if (m_observer)
-        m_observer->EndInsert();
-    return result;
+    return Adopt(parent, index, DetachedCopy(*source));
 }
 
 void TKeywordTree::SortChildren(

@@ -130,6 +130,8 @@ public:
 private:
     TKeywordRow *Own(TKeywordRow *parent) { return parent ? parent : &m_top; }
     static std::unique_ptr<TKeywordRow> DetachedCopy(const TKeywordRow &source);
+    // Puts Row, with its subtree, at Index among Parent's children.
+    TKeywordRow *Adopt(TKeywordRow *parent, int index, std::unique_ptr<TKeywordRow> row);
     void ResetRows(bool withRoot);
 
     TKeywordRow m_top; // invisible; its children are the top-level rows

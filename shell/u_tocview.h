@@ -5,9 +5,9 @@
 // lower part after it; with Ctrl alone they are copied, otherwise moved.
 #pragma once
 
-#include <QTreeView>
+#include "shell/u_dragtreeview.h"
 
-class TTocView : public QTreeView
+class TTocView : public TDragTreeView
 {
     Q_OBJECT
 
@@ -20,10 +20,8 @@ public:
     void CancelEditing();
 
 protected:
-    void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
+    bool CanDrop(const QDropEvent *event, Qt::DropAction action) const override;
+    bool Drop(const QDropEvent *event, Qt::DropAction action) override;
 
 private:
     // Where a drop at Position goes, as the model counts it: the row before
@@ -34,7 +32,4 @@ private:
         QModelIndex parent;
     };
     TDropPlace DropPlaceAt(const QPoint &position) const;
-    static Qt::DropAction DropActionFor(const QDropEvent *event);
-    // True when the drag comes from this view and can drop at its position.
-    bool AcceptsDrop(QDropEvent *event) const;
 };
