@@ -97,13 +97,17 @@ QStringList SortedNames(QStringList names)
     return names;
 }
 
-QLabel *Heading(const QString &text, QWidget *parent)
+// The layout of a column of the dialog, which starts with Heading in bold.
+QVBoxLayout *HeadedLayout(QWidget *column, const QString &heading)
 {
-    auto *label = new QLabel(text, parent);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(heading, column);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    return label;
+    layout->addWidget(label);
+    return layout;
 }
 
 } // namespace
@@ -146,9 +150,7 @@ Tform_hyperlink::~Tform_hyperlink()
 QWidget *Tform_hyperlink::CreateKindColumn()
 {
     auto *column = new QWidget(this);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Heading(QStringLiteral("Link to..."), column));
+    QVBoxLayout *layout = HeadedLayout(column, QStringLiteral("Link to..."));
     m_kinds = new QButtonGroup(this);
     for (int kind = lkTopic; kind <= lkFile; ++kind) {
         auto *button = new QToolButton(column);
@@ -174,9 +176,7 @@ QWidget *Tform_hyperlink::CreateKindColumn()
 QWidget *Tform_hyperlink::CreateTopicPage()
 {
     auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Heading(QStringLiteral("Internal Topic"), page));
+    QVBoxLayout *layout = HeadedLayout(page, QStringLiteral("Internal Topic"));
     vstTopics = new QTreeView(page);
     vstTopics->setObjectName(QStringLiteral("vstTopics"));
     vstTopics->setHeaderHidden(true);
@@ -216,9 +216,7 @@ QWidget *Tform_hyperlink::CreateTopicPage()
 QWidget *Tform_hyperlink::CreateNavigationPage()
 {
     auto *page = new QWidget(this);
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Heading(QStringLiteral("Navigation"), page));
+    QVBoxLayout *layout = HeadedLayout(page, QStringLiteral("Navigation"));
     m_navigation = new QButtonGroup(page);
     for (int mode = nmDefault; mode <= nmNext; ++mode) {
         // The radio button's picture and caption both select it.
@@ -248,10 +246,9 @@ QWidget *Tform_hyperlink::CreateNavigationPage()
 QWidget *Tform_hyperlink::CreateInternetPage()
 {
     auto *page = new QWidget(this);
-    auto *layout = new QGridLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QGridLayout;
+    HeadedLayout(page, QStringLiteral("Internet / E-mail"))->addLayout(layout, 1);
     layout->setColumnMinimumWidth(0, 20);
-    layout->addWidget(Heading(QStringLiteral("Internet / E-mail"), page), 0, 0, 1, 3);
     rbInternet = new QRadioButton(QStringLiteral("Internet link :"), page);
     eURL = new QLineEdit(page);
     eURL->setPlaceholderText(QStringLiteral("https://"));
@@ -261,17 +258,19 @@ QWidget *Tform_hyperlink::CreateInternetPage()
     lSubject = new QLabel(QStringLiteral("Subject :"), page);
     eSubject = new QLineEdit(page);
     lSubject->setBuddy(eSubject);
-    layout->addWidget(rbInternet, 1, 0, 1, 3);
-    layout->addWidget(eURL, 2, 1, 1, 2);
-    layout->addWidget(cbNewWindow, 3, 1, 1, 2);
-    layout->setRowMinimumHeight(4, 12);
-    layout->addWidget(rbEmail, 5, 0, 1, 3);
-    layout->addWidget(eEmail, 6, 1, 1, 2);
-    layout->addWidget(lSubject, 7, 1);
-    layout->addWidget(eSubject, 7, 2);
-    layout->setRowStretch(8, 1);
+    layout->addWidget(rbInternet, 0, 0, 1, 3);
+    layout->addWidget(eURL, 1, 1, 1, 2);
+    layout->addWidget(cbNewWindow, 2, 1, 1, 2);
+    layout->setRowMinimumHeight(3, 12);
+    layout->addWidget(rbEmail, 4, 0, 1, 3);
+    layout->addWidget(eEmail, 5, 1, 1, 2);
+    layout->addWidget(lSubject, 6, 1);
+    layout->addWidget(eSubject, 6, 2);
+    layout->setRowStretch(7, 1);
     rbInternet->setChecked(true);
     connect(rbInternet, &QRadioButton::toggled, this, &Tform_hyperlink::EnableAddressFields);
+    for (QRadioButton *radio : {rbInternet, rbEmail})
+        connect(radio, &QRadioButton::clicked, this, &Tform_hyperlink::FocusKindField);
     EnableAddressFields();
     return page;
 }
@@ -279,20 +278,19 @@ QWidget *Tform_hyperlink::CreateInternetPage()
 QWidget *Tform_hyperlink::CreateFilePage()
 {
     auto *page = new QWidget(this);
-    auto *layout = new QGridLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Heading(QStringLiteral("File"), page), 0, 0, 1, 2);
+    auto *layout = new QGridLayout;
+    HeadedLayout(page, QStringLiteral("File"))->addLayout(layout, 1);
     auto *pathLabel = new QLabel(QStringLiteral("File Path :"), page);
     eFilePath = new QLineEdit(page);
     pathLabel->setBuddy(eFilePath);
     bBrowse = new QPushButton(QStringLiteral("Browse..."), page);
     bBrowse->setAutoDefault(false);
     cbRelative = new QCheckBox(QStringLiteral("Relative path"), page);
-    layout->addWidget(pathLabel, 1, 0, 1, 2);
-    layout->addWidget(eFilePath, 2, 0);
-    layout->addWidget(bBrowse, 2, 1);
-    layout->addWidget(cbRelative, 3, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    layout->addWidget(pathLabel, 0, 0, 1, 2);
+    layout->addWidget(eFilePath, 1, 0);
+    layout->addWidget(bBrowse, 1, 1);
+    layout->addWidget(cbRelative, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
     connect(bBrowse, &QPushButton::clicked, this, &Tform_hyperlink::bBrowseClick);
     return page;
 }

@@ -317,6 +317,29 @@ TEST_F(HyperlinkDialogTest, OKChecksTheChosenKindAndPointsAtTheField)
     }
 }
 
+TEST_F(HyperlinkDialogTest, AChosenKindTakesTheTyping)
+{
+    auto dialog = Dialog({}, true);
+    dialog->show();
+    EXPECT_EQ(dialog->focusWidget(), dialog->eText) << "a new link's text first";
+    // Each click, and the field that takes the typing then.
+    const std::pair<QAbstractButton *, QWidget *> clicks[] = {
+        {dialog->bKinds[Tform_hyperlink::lkInternet], dialog->eURL},
+        {dialog->rbEmail, dialog->eEmail},
+        {dialog->bKinds[Tform_hyperlink::lkFile], dialog->eFilePath},
+        {dialog->bKinds[Tform_hyperlink::lkNavigation],
+         dialog->rbNavigation[Tform_hyperlink::nmDefault]},
+        {dialog->bKinds[Tform_hyperlink::lkInternet], dialog->eEmail},
+        {dialog->rbInternet, dialog->eURL},
+        {dialog->bKinds[Tform_hyperlink::lkTopic], dialog->vstTopics},
+    };
+    for (const auto &[button, field] : clicks) {
+        SCOPED_TRACE(button->text().toStdString());
+        button->click();
+        EXPECT_EQ(dialog->focusWidget(), field);
+    }
+}
+
 TEST_F(HyperlinkDialogTest, TheChosenFieldsMakeTheTarget)
 {
     struct Case
