@@ -71,6 +71,21 @@ void SetTextStyle0(QTextDocument &document, const TFVTFont &style)
     SetTextStyle0ColorAndCharset(document, style.Color(), style.Charset());
 }
 
+bool ReplaceTextStyle0(QTextDocument &document, const TFVTFont &style)
+{
+    const QFont heldFont = document.defaultFont();
+    const TColor heldColor = TextStyle0Color(document);
+    const qint32 heldCharset = TextStyle0Charset(document);
+    const TFVTFont before = TextStyle0(document);
+    SetTextStyle0(document, style);
+    if (!(TextStyle0(document) == before))
+        return true;
+    // Equal as held: the document stays exactly as it was.
+    document.setDefaultFont(heldFont);
+    SetTextStyle0ColorAndCharset(document, heldColor, heldCharset);
+    return false;
+}
+
 bool ApplyTextStyle0(QByteArray &content, const TFVTFont &style)
 {
     QTextDocument document;
@@ -80,9 +95,8 @@ bool ApplyTextStyle0(QByteArray &content, const TFVTFont &style)
     } catch (const EFolivantError &) {
         return false;
     }
-    if (TextStyle0(document) == style)
+    if (!ReplaceTextStyle0(document, style))
         return false;
-    SetTextStyle0(document, style);
     content = SaveDocumentStream(document);
     return true;
 }

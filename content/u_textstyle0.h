@@ -12,6 +12,10 @@ class QTextDocument;
 
 TFVTFont TextStyle0(const QTextDocument &document);
 void SetTextStyle0(QTextDocument &document, const TFVTFont &style);
+// Gives the document Style as its text style 0 unless it has it already;
+// true when the document changed. Fonts are compared as the document holds
+// them, so a size the document rounds does not count as a change each time.
+bool ReplaceTextStyle0(QTextDocument &document, const TFVTFont &style);
 
 // The colour and character set alone, for the document stream, which stores
 // the default font exactly as a QFont.

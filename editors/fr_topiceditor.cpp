@@ -547,13 +547,9 @@ void Tframe_topiceditor::LoadContent(bool checkStyle0)
             WriteUnreadableNotice(error.Message());
             return;
         }
-        if (checkStyle0 && m_host.Project()) {
-            const TFVTFont &defaultFont = m_host.Project()->DefaultFont();
-            if (!(TextStyle0(document) == defaultFont)) {
-                SetTextStyle0(document, defaultFont);
-                m_pending |= pfContent;
-            }
-        }
+        if (checkStyle0 && m_host.Project() &&
+            ReplaceTextStyle0(document, m_host.Project()->DefaultFont()))
+            m_pending |= pfContent;
     }
     document.clearUndoRedoStacks();
     document.setModified(false);

@@ -1,5 +1,6 @@
 #include "editors/u_frameregistry.h"
 
+#include "editors/fr_project.h"
 #include "editors/fr_templateeditor.h"
 #include "editors/fr_topiceditor.h"
 #include "editors/fr_topiclink.h"
@@ -20,6 +21,7 @@ struct TRegisteredFrame
 
 const TRegisteredFrame Frames[] = {
     {TEditorFrame::Welcome, Make<Tframe_welcome>},
+    {TEditorFrame::Project, Make<Tframe_project>},
     {TEditorFrame::TopicEditor, Make<Tframe_topiceditor>},
     {TEditorFrame::TopicLink, Make<Tframe_topiclink>},
     {TEditorFrame::TemplateEditor, Make<Tframe_templateeditor>},

@@ -1,13 +1,12 @@
 // The base of the exporters that write topic pages: the HTML site and the
-// compiled help. It turns a topic's document into one HTML page with a
-// header (the topic title), the footer (the project copyright) and a credit
-// line, variables replaced by their values, pictures written beside the page
-// and hyperlink targets rewritten into page addresses.
+// compiled help. It turns a topic's document into one HTML page, variables
+// replaced by their values, framed by its level's bands (u_pagebands.h),
+// pictures written beside the page and hyperlink targets rewritten into page
+// addresses.
 #pragma once
 
 #include "export/u_exporters.h"
 #include "export/u_htmlwriter.h"
-#include "model/u_htmlproperties.h"
 
 #include <QStringList>
 
@@ -48,15 +47,6 @@ public:
     // when its document cannot be read or the page cannot be written.
     void BuildTopicPage(TTocTree &tree, TTocRow &node, const QString &directory);
 
-    // The page properties of a row at Level: its level's entry, else the
-    // default entry; a project without any entry gets the initial values.
-    const THTMLProperty &PageProperties(int level) const;
-
-    // The pieces of a page, each added as a paragraph of the page's document.
-    void AddHeader(QTextDocument &page, const THTMLProperty &properties,
-                   const TTopicNode &topic) const;
-    void AddFooter(QTextDocument &page, const THTMLProperty &properties) const;
-    void AddCreditLine(QTextDocument &page) const;
     // Every variable item whose name has a non-empty value shows that value,
     // tables at any depth included; the others keep their names.
     void SubstituteVariables(QTextDocument &page) const;
@@ -79,6 +69,4 @@ public:
 private:
     TPageTarget m_target;
     QStringList m_images;
-    // Stands in for the default entry of a project that has none.
-    THTMLProperty m_initialProperties{nullptr, -1};
 };

@@ -204,6 +204,8 @@ public:
     void DetachEditor();
     // Shows the frame of Row's node kind and binds it to the node.
     void ShowNodeEditor(TTocRow *row, const TFrameProvider &frameProvider);
+    // Shows the table of contents in TocFont.
+    void ApplyTreeFont();
     // Commits the editor and runs the exporter for OutputFile (empty: the
     // last export's file); false without an exporter or a file.
     bool Export(const TExporterRun &exporter, QString outputFile);
@@ -213,7 +215,6 @@ private:
     void ResetSettings();
     void SetModified(bool modified);
     void LoadArchive();
-    void ApplyTreeFont();
     TFVTFont *DefaultFontObject() const { return &m_defaultFont; }
     TFVTFont *TocFontObject() const { return &m_tocFont; }
 

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 
 #include <pugixml.hpp>
@@ -180,6 +181,22 @@ TEST_F(TopicPage, HeadLineAndTextStyle0)
                               "src=\"jsRelative.js\"></script>\r\n" +
                               FixedHeadLine().toLatin1() + "\r\n</head>"))
         << help.constData();
+}
+
+TEST_F(TopicPage, ContentTakesTheLevelsBackgroundUnlessTheDocumentHasItsOwn)
+{
+    Properties().Items(0)->SetBackgroundColor(RGBToColor(0xfc, 0xfb, 0xf7));
+    TTocRow *plain = AddTopic(ProjectRow(), "Plain", true, TextContent("text"));
+    QTextDocument coloured;
+    QTextFrameFormat root = coloured.rootFrame()->frameFormat();
+    root.setBackground(QColor(0x10, 0x20, 0x30));
+    coloured.rootFrame()->setFrameFormat(root);
+    QTextCursor(&coloured).insertText("own");
+    TTocRow *own = AddTopic(ProjectRow(), "Own", true, SaveDocumentStream(coloured));
+
+    const QRegularExpression body("body \\{ [^}]*background-color: (#[0-9a-f]{6})");
+    EXPECT_EQ(body.match(QString::fromLatin1(Build(plain))).captured(1), "#fcfbf7");
+    EXPECT_EQ(body.match(QString::fromLatin1(Build(own))).captured(1), "#102030");
 }
 
 TEST_F(TopicPage, UnreadableDocumentNamesTheTopic)
