@@ -455,6 +455,8 @@ void Tframe_project::LoadNode(TBaseNode *node, TTocTree *tree)
     m_projectNode = dynamic_cast<TProjectNode *>(node);
     m_level = nullptr;
     if (m_projectNode) {
+        m_stored = {m_projectNode->Caption(), m_projectNode->Copyright(),
+                    m_projectNode->DefaultTopicID(), m_projectNode->ContextNbAutoGen()};
         eTitle->setText(m_projectNode->Caption());
         eCopyright->setText(m_projectNode->Copyright());
         cbAutoGenerate->setChecked(m_projectNode->ContextNbAutoGen());
@@ -480,11 +482,19 @@ void Tframe_project::CommitChanges()
 {
     if (!m_projectNode)
         return;
-    m_projectNode->SetCaption(eTitle->text());
-    m_projectNode->SetCopyright(eCopyright->text());
-    m_projectNode->SetContextNbAutoGen(cbAutoGenerate->isChecked());
     const TTopicNode *topic = SelectedTopic();
-    m_projectNode->SetDefaultTopicID(topic ? topic->ID() : QString());
+    const TFieldValues shown = {eTitle->text(), eCopyright->text(), topic ? topic->ID() : QString(),
+                                cbAutoGenerate->isChecked()};
+    if (shown.caption != m_stored.caption)
+        m_projectNode->SetCaption(shown.caption);
+    if (shown.copyright != m_stored.copyright)
+        m_projectNode->SetCopyright(shown.copyright);
+    // A default topic no longer offered is forgotten.
+    if (shown.defaultTopicID.compare(m_stored.defaultTopicID, Qt::CaseInsensitive) != 0)
+        m_projectNode->SetDefaultTopicID(shown.defaultTopicID);
+    if (shown.contextNbAutoGen != m_stored.contextNbAutoGen)
+        m_projectNode->SetContextNbAutoGen(shown.contextNbAutoGen);
+    m_stored = shown;
     StoreLevel();
 }
 
@@ -619,9 +629,9 @@ void Tframe_project::ApplyDefaultFont(const TFVTFont &font)
         return;
     project->DefaultFont() = font;
     ShowFontDescriptions();
+    pUpdating->show();
     pbUpdating->setRange(0, 1);
     pbUpdating->setValue(0);
-    pUpdating->show();
     // The window repaints while the run goes on, but takes no input: nothing
     // may change the tree under it.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

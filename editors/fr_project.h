@@ -5,9 +5,11 @@
 // on each level of the table of contents, with a sample page framed exactly
 // as the exporters frame pages.
 //
-// Everything is read from the controls when the project commits the frame;
-// the title alone is committed at once, so the tree shows it while it is
-// typed. Fonts and levels change the project as soon as they are chosen.
+// The fields are read from the controls when the project commits the frame,
+// each only when the author changed it since it was loaded, so a change made
+// elsewhere meanwhile is not overwritten; the title is committed at once, so
+// the tree shows it while it is typed. Fonts and levels change the project
+// as soon as they are chosen.
 #pragma once
 
 #include "editors/fr_base.h"
@@ -152,11 +154,19 @@ private:
     void AreaControlChanged();
     void ShowSamplePage();
 
+    // The fields as loaded or last committed.
+    struct TFieldValues
+    {
+        QString caption, copyright, defaultTopicID;
+        bool contextNbAutoGen = true;
+    };
+
     TEditorHost &m_host;
     TProjectNode *m_projectNode = nullptr;
+    TFieldValues m_stored;
     THTMLProperty *m_level = nullptr;
     bool m_loading = false;
-    // The topics with text, by topic ID.
-    std::vector<std::pair<QString, TTopicNode *>> m_topics;
+    // The topics with text as (topic ID, node ID), sorted by topic ID.
+    std::vector<std::pair<QString, QString>> m_topics;
     QStackedWidget *m_pages = nullptr;
 };

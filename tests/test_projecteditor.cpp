@@ -101,13 +101,20 @@ protected:
         return row;
     }
 
-    // Shows the project editor on the project's row.
+    // Shows the project editor on the project's row, filled afresh from the
+    // project as the test built it.
     Tframe_project &Show()
     {
         m_window->TocPanel().FocusRow(Tree().FirstRow());
         auto *frame = qobject_cast<Tframe_project *>(m_window->CurrentFrame());
         EXPECT_NE(frame, nullptr);
+        frame->ReloadNode();
         return *frame;
+    }
+    static void Type(QLineEdit *field, const QString &text)
+    {
+        field->selectAll();
+        QTest::keyClicks(field, text);
     }
     // Shows another row, so the project editor commits, and the project's
     // row again.
@@ -186,8 +193,7 @@ TEST_F(ProjectEditorTest, TypingTheTitleRenamesTheProjectsRowAtOnce)
 {
     Tframe_project &frame = Show();
     Project().ClearModified();
-    frame.eTitle->selectAll();
-    QTest::keyClicks(frame.eTitle, "Quill");
+    Type(frame.eTitle, "Quill");
     EXPECT_EQ(ProjectNode().Caption(), "Quill");
     EXPECT_EQ(m_window->TocModel().index(0, 0).data().toString(), "Quill");
     EXPECT_TRUE(Project().Modified());
@@ -222,8 +228,9 @@ TEST_F(ProjectEditorTest, TheDefaultTopicListOffersTopicsWithTextSortedByID)
 
     // A default topic that lost its text is not offered, and the next commit
     // forgets it.
+    m_window->TocPanel().FocusRow(gamma);
     ProjectNode().SetDefaultTopicID(TopicAt(empty).ID());
-    Tframe_project &again = ShowAgain(gamma);
+    Tframe_project &again = Show();
     EXPECT_EQ(again.cbTopicList->currentIndex(), -1);
     Project().CommitEditor();
     EXPECT_EQ(ProjectNode().DefaultTopicID(), "");
@@ -233,16 +240,24 @@ TEST_F(ProjectEditorTest, FieldsAreStoredWhenTheEditorCommits)
 {
     TTocRow *topic = AddTopic("Intro");
     Tframe_project &frame = Show();
+    const QString before = ProjectNode().Copyright();
     Project().ClearModified();
-    QTest::keyClicks(frame.eCopyright, "(c) Orvane");
+    Type(frame.eCopyright, "(c) Orvane");
     EXPECT_TRUE(Project().Modified()) << "every key in the copyright counts";
     frame.cbAutoGenerate->setChecked(false);
-    EXPECT_EQ(ProjectNode().Copyright(), "") << "stored only at the commit";
+    EXPECT_EQ(ProjectNode().Copyright(), before) << "stored only at the commit";
     ShowAgain(topic);
     EXPECT_EQ(ProjectNode().Copyright(), "(c) Orvane");
     EXPECT_FALSE(ProjectNode().ContextNbAutoGen());
     EXPECT_EQ(frame.eCopyright->text(), "(c) Orvane");
     EXPECT_FALSE(frame.cbAutoGenerate->isChecked());
+
+    // What changed elsewhere while the editor showed is not overwritten.
+    ProjectNode().SetCaption("Renamed elsewhere");
+    ProjectNode().SetContextNbAutoGen(true);
+    Project().CommitEditor();
+    EXPECT_EQ(ProjectNode().Caption(), "Renamed elsewhere");
+    EXPECT_TRUE(ProjectNode().ContextNbAutoGen());
 }
 
 TEST_F(ProjectEditorTest, FontsShowTheirDescriptionsAndTheTreeTakesItsFont)
@@ -419,7 +434,7 @@ TEST_F(ProjectEditorTest, TheSamplePageIsFramedAsTheExportedPages)
     ProjectNode().SetDefaultTopicID(TopicAt(topic).ID());
     Tframe_project &frame = Show();
     frame.ShowHtmlPage();
-    QTest::keyClicks(frame.eCopyright, "(c) Orvane");
+    Type(frame.eCopyright, "(c) Orvane");
 
     const QTextDocument &sample = *frame.reSamplePage->document();
     QStringList paragraphs;
@@ -446,7 +461,7 @@ TEST_F(ProjectEditorTest, WhatTheEditorSetsIsWhatTheExportedPageShows)
 {
     TTocRow *topic = AddTopic("Intro", true, Document("Body text", Project().DefaultFont()));
     Tframe_project &frame = Show();
-    QTest::keyClicks(frame.eCopyright, "(c) Orvane");
+    Type(frame.eCopyright, "(c) Orvane");
     frame.ShowHtmlPage();
     frame.seLevel->setValue(1);
     frame.AddCustomLevel();
