@@ -11,6 +11,7 @@
 #include "model/u_project.h"
 #include "model/u_toctree.h"
 #include "shell/u_dialogs.h"
+#include "shell/u_heading.h"
 #include "shell/u_images.h"
 #include "shell/u_tocmodel.h"
 #include "util/u_error.h"
@@ -102,11 +103,7 @@ QVBoxLayout *HeadedLayout(QWidget *column, const QString &heading)
 {
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(heading, column);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    layout->addWidget(label);
+    layout->addWidget(BoldHeading(heading, column));
     return layout;
 }
 

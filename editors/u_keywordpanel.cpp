@@ -7,6 +7,7 @@
 #include "model/u_keyword.h"
 #include "shell/u_actions.h"
 #include "shell/u_dialogs.h"
+#include "shell/u_heading.h"
 #include "shell/u_images.h"
 #include "util/u_enhstream.h"
 
@@ -14,7 +15,6 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -23,15 +23,6 @@
 namespace {
 
 constexpr int BalloonMilliseconds = 5000;
-
-QLabel *Heading(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 QToolButton *ActionButton(QAction *action, Qt::ToolButtonStyle style, QWidget *parent)
 {
@@ -60,7 +51,7 @@ TKeywordPanel::TKeywordPanel(TEditorHost &host, TKeywordTree &tree, QWidget *par
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(Heading(QStringLiteral("Add a keyword"), this));
+    layout->addWidget(BoldHeading(QStringLiteral("Add a keyword"), this));
     layout->addWidget(m_bInsertWhere, 0, Qt::AlignLeft);
     auto *entry = new QHBoxLayout;
     entry->addWidget(m_eKeyword, 1);
@@ -68,7 +59,7 @@ TKeywordPanel::TKeywordPanel(TEditorHost &host, TKeywordTree &tree, QWidget *par
         ActionButton(Action(QStringLiteral("ActionInsertKw")), Qt::ToolButtonIconOnly, this));
     layout->addLayout(entry);
     layout->addSpacing(4);
-    layout->addWidget(Heading(QStringLiteral("Keywords"), this));
+    layout->addWidget(BoldHeading(QStringLiteral("Keywords"), this));
     layout->addWidget(m_VSTKeywords, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(
