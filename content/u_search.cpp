@@ -14,12 +14,6 @@ namespace {
 class TParagraphCollector : public TDocumentStreamVisitor
 {
 public:
-    struct TParagraph
-    {
-        int Position = 0;
-        QString Text;
-    };
-
     void Paragraph(int position) override { m_paragraphs.push_back({position, {}}); }
     void Run(int position, const QTextCharFormat &, const QString &text) override
     {
@@ -28,11 +22,21 @@ public:
         m_paragraphs.back().Text += text;
     }
 
-    const std::vector<TParagraph> &Paragraphs() const { return m_paragraphs; }
+    const std::vector<TParagraphText> &Paragraphs() const { return m_paragraphs; }
 
 private:
-    std::vector<TParagraph> m_paragraphs;
+    std::vector<TParagraphText> m_paragraphs;
 };
+
+// Text the document turns into paragraph ends when it is inserted.
+bool MakesParagraphs(const QString &text)
+{
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+            c == QChar(0xFDD1))
+            return true;
+    return false;
+}
 
 int RowCount(const TTocTree &tree)
 {
@@ -98,39 +102,107 @@ int TSearchObject::ApplyDefaultFont(const TFVTFont &font)
 {
     const int total = RowCount(m_tree);
     int position = 0;
-    int changed = 0;
     for (m_row = m_tree.FirstRow(); m_row; m_row = m_row->Next()) {
         if (auto *topic = dynamic_cast<TTopicNode *>(m_row->Node())) {
             QByteArray content = topic->Content();
             if (ApplyTextStyle0(content, font)) {
                 topic->SetContent(content);
-                ++changed;
+                ++m_topicsChanged;
             }
         }
-        Progress(++position, changed, total);
+        Progress(++position, m_topicsChanged, total);
     }
-    return changed;
+    return m_topicsChanged;
 }
 
 int TSearchObject::SearchRow()
 {
     m_topic = dynamic_cast<TTopicNode *>(m_row->Node());
-    if (!m_topic || !m_topic->TopicWithText())
+    if (!m_topic || !m_topic->TopicWithText() || m_topic->Content().isEmpty())
         return 0;
     const QString caption = m_topic->Caption();
     // Reading the stored text is far quicker than building the document;
     // only a document that holds the text is built, to replace in it.
+    TParagraphCollector collector;
+    try {
+        ScanDocumentStream(m_topic->Content(), collector);
+    } catch (const EFolivantError &) {
+        return 0;
+    }
     const size_t before = m_results.size();
-    const int count = ScanTopic(caption);
+    std::vector<TEdit> edits;
+    const int count = SearchParagraphs(caption, collector.Paragraphs(), edits);
     if (!m_replace || count == 0)
         return count;
-    m_results.resize(before);
-    if (!LoadTopic())
+    if (!LoadTopic()) {
+        m_results.resize(before);
         return 0;
-    const int replaced = SearchDocument(caption);
-    if (replaced > 0)
+    }
+    if (MakesParagraphs(m_replaceText)) {
+        // The replacement splits paragraphs: the document itself tells
+        // where each next occurrence is.
+        m_results.resize(before);
+        const int replaced = SearchDocument(caption);
         SaveTopic();
-    return replaced;
+        return replaced;
+    }
+    // One edit block: the document leaves its bookkeeping of changes until
+    // the last replacement is made.
+    QTextCursor cursor(&m_editor);
+    cursor.beginEditBlock();
+    for (const TEdit &edit : edits) {
+        cursor.setPosition(edit.Position);
+        cursor.setPosition(edit.Position + int(m_findText.size()), QTextCursor::KeepAnchor);
+        ReplaceSelection(cursor, m_replaceText, m_options.Down);
+    }
+    cursor.endEditBlock();
+    SaveTopic();
+    return count;
+}
+
+int TSearchObject::SearchParagraphs(const QString &caption,
+                                    const std::vector<TParagraphText> &paragraphs,
+                                    std::vector<TEdit> &edits)
+{
+    // Replacing, each paragraph's text changes as the document would, so
+    // that what is found next (a whole word next to a replacement, say) is
+    // what a search in the document finds next.
+    const bool replacing = m_replace && !MakesParagraphs(m_replaceText);
+    const int length = int(m_findText.size());
+    // Going down, what was replaced in the paragraphs before moves every
+    // later paragraph.
+    int moved = 0;
+    int count = 0;
+    const auto searchParagraph = [&](size_t index) {
+        const TParagraphText &paragraph = paragraphs[index];
+        QString text = paragraph.Text;
+        qsizetype from = m_options.Down ? 0 : text.size();
+        for (;;) {
+            const qsizetype found = FindInParagraph(text, m_findText, from, m_options);
+            if (found < 0)
+                break;
+            const int position = paragraph.Position + moved + int(found);
+            AddResult(caption, {int(index) + 1, int(found) + 1}, position, length);
+            ++count;
+            if (!replacing) {
+                from = m_options.Down ? found + length : found;
+                continue;
+            }
+            edits.push_back({position});
+            text.replace(found, length, m_replaceText);
+            from = m_options.Down ? found + m_replaceText.size() : found;
+        }
+        if (replacing && m_options.Down)
+            moved += int(text.size() - paragraph.Text.size());
+    };
+    if (m_options.Down) {
+        for (size_t index = 0; index < paragraphs.size(); ++index)
+            searchParagraph(index);
+    } else {
+        for (size_t index = paragraphs.size(); index-- > 0;)
+            searchParagraph(index);
+    }
+    return count;
 }
 
 int TSearchObject::SearchDocument(const QString &caption)
@@ -157,42 +229,6 @@ bool TSearchObject::FindNext()
     return true;
 }
 
-int TSearchObject::ScanTopic(const QString &caption)
-{
-    if (m_topic->Content().isEmpty())
-        return 0;
-    TParagraphCollector collector;
-    try {
-        ScanDocumentStream(m_topic->Content(), collector);
-    } catch (const EFolivantError &) {
-        return 0;
-    }
-    const auto &paragraphs = collector.Paragraphs();
-    const qsizetype length = m_findText.size();
-    int count = 0;
-    const auto searchParagraph = [&](size_t index) {
-        const auto &[position, text] = paragraphs[index];
-        qsizetype from = m_options.Down ? 0 : text.size();
-        for (;;) {
-            const qsizetype found = FindInParagraph(text, m_findText, from, m_options);
-            if (found < 0)
-                return;
-            AddResult(caption, {int(index) + 1, int(found) + 1}, position + int(found),
-                      int(length));
-            ++count;
-            from = m_options.Down ? found + length : found;
-        }
-    };
-    if (m_options.Down) {
-        for (size_t index = 0; index < paragraphs.size(); ++index)
-            searchParagraph(index);
-    } else {
-        for (size_t index = paragraphs.size(); index-- > 0;)
-            searchParagraph(index);
-    }
-    return count;
-}
-
 bool TSearchObject::LoadTopic()
 {
     try {
@@ -209,6 +245,7 @@ bool TSearchObject::LoadTopic()
 void TSearchObject::SaveTopic()
 {
     m_topic->SetContent(SaveDocumentStream(m_editor));
+    ++m_topicsChanged;
 }
 
 bool TSearchObject::NextRow()

@@ -34,6 +34,13 @@ struct TTopicSearchResult
     int SelLength = 0;
 };
 
+// A paragraph of a stored document: where it starts and its text.
+struct TParagraphText
+{
+    int Position = 0;
+    QString Text;
+};
+
 // One line of the results list, with the occurrence it names.
 struct TSearchResultLine
 {
@@ -72,20 +79,32 @@ public:
     // the number of topics changed.
     int ApplyDefaultFont(const TFVTFont &font);
 
+    // The topics whose document a run rewrote so far.
+    int TopicsChanged() const { return m_topicsChanged; }
+
     // The occurrences found, in the order they were met.
     const std::vector<TSearchResultLine> &Results() const { return m_results; }
     std::vector<TSearchResultLine> TakeResults() { return std::move(m_results); }
 
 private:
+    // A replacement to make, where the occurrence stands once the ones
+    // before it were replaced.
+    struct TEdit
+    {
+        int Position;
+    };
+
     // Searches the row's topic and stores its document back when something
     // was replaced; the number of occurrences.
     int SearchRow();
-    // Searches the document loaded into the editor.
+    // Finds in the stored paragraphs of a topic what SearchDocument would
+    // find in its document; replacing, also the edits that make the
+    // replacements, in order.
+    int SearchParagraphs(const QString &caption, const std::vector<TParagraphText> &paragraphs,
+                         std::vector<TEdit> &edits);
+    // Searches (and replaces in) the document loaded into the editor.
     int SearchDocument(const QString &caption);
     bool FindNext();
-    // Finds without building the document: the occurrences of the stored
-    // document, the same as SearchDocument would find.
-    int ScanTopic(const QString &caption);
     bool LoadTopic();
     void SaveTopic();
     bool NextRow();
@@ -104,4 +123,5 @@ private:
     TTopicNode *m_topic = nullptr;
     // The caret and selection in the editor's document.
     QTextCursor m_cursor;
+    int m_topicsChanged = 0;
 };

@@ -41,6 +41,12 @@ public:
                                TBalloonIcon icon, const QString &text, const QString &title) = 0;
     virtual void CancelBalloon() = 0;
 
+    // A long run over the topics (see Tform_main::BeginBatchRun): meanwhile
+    // the tree and the editing pane take no input and the commands that
+    // would disturb the run wait.
+    virtual void BeginBatchRun() = 0;
+    virtual void EndBatchRun() = 0;
+
     // Every question, message and file dialog goes through these.
     virtual TUserDialogs &UserDialogs() const = 0;
     virtual TFvtConfig &Config() const = 0;

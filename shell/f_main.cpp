@@ -117,9 +117,10 @@ Tform_main::Tform_main(std::unique_ptr<QSettings> store, const QString &legacyFo
 
 Tform_main::~Tform_main()
 {
-    // The panel goes with the window's children, after this part of the
-    // window: what it says on its way out must not reach here.
+    // The panels go with the window's children, after this part of the
+    // window: what they say on their way out must not reach here.
     m_TocPanel->disconnect(this);
+    m_SearchPanel->disconnect(this);
     SaveLayout();
     // The project goes first, then the frames, which save their own layouts
     // into the configuration before it is written.
@@ -552,6 +553,9 @@ void Tform_main::FreeProject()
     // must not reach the project any more.
     std::unique_ptr<TProject> project = std::move(m_Project);
     m_TocPanel->SetProject(nullptr);
+    // Its texts and options stay for the next project.
+    if (m_search)
+        m_search->hide();
     project.reset();
 }
 

@@ -114,8 +114,8 @@ public:
     // the tree and the editing pane take no input, the commands that change
     // the tree or drop the project are unavailable, and closing the window
     // waits until the run ends.
-    void BeginBatchRun();
-    void EndBatchRun();
+    void BeginBatchRun() override;
+    void EndBatchRun() override;
     bool BatchRunning() const { return m_batchRunning; }
 
     // TEditorHost

@@ -29,7 +29,7 @@ namespace {
 constexpr int BalloonMilliseconds = 5000;
 // How long a batch run works between two moments in which the window
 // answers its user: well under what a person notices.
-constexpr int WorkSliceMilliseconds = 15;
+constexpr int WorkSliceMilliseconds = 10;
 
 QPlainTextEdit *TextBox(const QString &name, QWidget *parent)
 {
@@ -265,7 +265,6 @@ void Tform_search::RunAll(bool replace)
         return;
     project->CommitEditor();
 
-    int found = 0;
     {
         TSearchObject engine(*SearchEditor, SearchOptions(), replace, m_main.TocTree(),
                              edReplace->toPlainText(), edFind->toPlainText());
@@ -275,29 +274,35 @@ void Tform_search::RunAll(bool replace)
         m_main.BeginBatchRun();
         for (QPushButton *b : {btnFindNext, btnFindAll, btnReplace, btnReplaceAll})
             b->setEnabled(false);
-        ProgressBar->setValue(0);
         ProgressBar->show();
+        ProgressBar->setValue(0);
         m_sinceEvents.start();
-        const auto done = qScopeGuard([this] {
+        const auto done = qScopeGuard([this, project, &engine] {
+            // Also when the run failed half-way: what it rewrote is unsaved.
+            if (engine.TopicsChanged() > 0)
+                project->MarkModified();
             ProgressBar->hide();
             for (QPushButton *b : {btnFindNext, btnFindAll, btnReplace, btnReplaceAll})
                 b->setEnabled(true);
             SearchEditor->clear();
             m_main.EndBatchRun();
         });
-        found = radioCurrent->isChecked() ? engine.SearchCurrent(m_main.TocPanel().CurrentRow())
-                                          : engine.SearchProject();
+        const int found = radioCurrent->isChecked()
+                              ? engine.SearchCurrent(m_main.TocPanel().CurrentRow())
+                              : engine.SearchProject();
+        // The last steps take their own moments, still before anyone may
+        // type into the editor again.
+        AnswerUser();
         m_main.SearchPanel().SetLines((replace
                                            ? QStringLiteral("Replace results: %1 items replaced...")
                                            : QStringLiteral("Search results: %1 items found..."))
                                           .arg(found),
                                       engine.TakeResults());
-    }
-    if (replace && found > 0) {
-        project->MarkModified();
-        if (m_main.ShowsFrame(TEditorFrame::TopicEditor))
+        if (replace && found > 0 && m_main.ShowsFrame(TEditorFrame::TopicEditor)) {
+            AnswerUser();
             if (auto *frame = qobject_cast<TBaseFrame *>(m_main.CurrentFrame()))
                 frame->ReloadContent();
+        }
     }
     m_main.SearchPanel().show();
     hide();
@@ -307,8 +312,12 @@ void Tform_search::ShowProgress(TSearchObject &, int position, int, int total)
 {
     ProgressBar->setMaximum(total);
     ProgressBar->setValue(position);
-    if (m_sinceEvents.elapsed() >= WorkSliceMilliseconds) {
-        QCoreApplication::processEvents();
-        m_sinceEvents.start();
-    }
+    if (m_sinceEvents.elapsed() >= WorkSliceMilliseconds)
+        AnswerUser();
+}
+
+void Tform_search::AnswerUser()
+{
+    QCoreApplication::processEvents();
+    m_sinceEvents.start();
 }

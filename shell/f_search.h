@@ -74,6 +74,8 @@ private:
     // The OnProgress of batch runs: the bar shows how far the run is, and
     // the window answers its user now and then.
     void ShowProgress(TSearchObject &sender, int position, int found, int total);
+    // Lets the window repaint and answer its user in the middle of a run.
+    void AnswerUser();
     // The topic editor's editor when the pane shows a topic's text.
     QTextEdit *TopicEditor() const;
     void Refuse(QWidget *control, const QString &text, const QString &title);

@@ -279,6 +279,65 @@ TEST_F(SearchEngine, ReplaceAllRewritesTheTopicsThatHoldTheText)
     EXPECT_EQ(engine.Results()[1].Result.SelStart, 14);
 }
 
+TEST_F(SearchEngine, ReplacingGoesOnFromTheTextAsItIsAfterEachReplacement)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList paragraphs;
+        const char *find, *replace;
+        bool down, wholeWord;
+        int count;
+        const char *text;
+        QStringList places; // line:column of each occurrence when it was found
+    };
+    const Case cases[] = {
+        {"a replacement before a whole word", {"--"}, "-", "x", true, true, 1, "x-", {"1:1"}},
+        {"a replacement after a whole word", {"--"}, "-", "x", false, true, 1, "-x", {"1:2"}},
+        {"growing text moves what follows",
+         {"ab ab", "ab"},
+         "ab",
+         "abc",
+         true,
+         false,
+         3,
+         "abc abc\nabc",
+         {"1:1", "1:5", "2:1"}},
+        {"a replacement that holds the found text",
+         {"aa"},
+         "a",
+         "aa",
+         true,
+         false,
+         2,
+         "aaaa",
+         {"1:1", "1:3"}},
+        {"line ends make paragraphs",
+         {"one two one", "one"},
+         "one",
+         "1\n2",
+         true,
+         false,
+         3,
+         "1\n2 two 1\n2\n1\n2",
+         {"1:1", "2:7", "4:1"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTocRow *row = Add(nullptr, "Case", Document(c.paragraphs));
+        TSearchObject engine(m_editor, Options(true, c.down, c.wholeWord), true, m_tree, c.replace,
+                             c.find);
+        EXPECT_EQ(engine.SearchCurrent(row), c.count);
+        EXPECT_EQ(Text(Topic(row).Content()), QString::fromUtf8(c.text));
+        QStringList places;
+        for (const TSearchResultLine &line : engine.Results())
+            places << line.Text.section(QStringLiteral("Line: "), 1)
+                          .replace(QStringLiteral(" - Column: "), QStringLiteral(":"));
+        EXPECT_EQ(places, c.places);
+        m_tree.DeleteRow(row);
+    }
+}
+
 TEST_F(SearchEngine, AnEmptyReplacementDeletesEveryOccurrence)
 {
     TSearchObject engine(m_editor, Options(false, false, false), true, m_tree, {}, "help");
