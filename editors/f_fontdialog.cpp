@@ -200,8 +200,13 @@ void TFontDialog::ShowSample()
     colors.setColor(QPalette::WindowText, format.hasProperty(QTextFormat::ForegroundBrush)
                                               ? format.foreground().color()
                                               : palette().color(QPalette::Text));
-    colors.setColor(QPalette::Window, format.hasProperty(QTextFormat::BackgroundBrush)
-                                          ? format.background().color()
-                                          : palette().color(QPalette::Base));
+    QColor background = palette().color(QPalette::Base);
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        background = format.background().color();
+    else if (format.hasProperty(QTextFormat::ForegroundBrush) &&
+             qAbs(format.foreground().color().lightness() - background.lightness()) < 64)
+        // White text, as on a page's header, would vanish on a white sample.
+        background = palette().color(QPalette::Dark);
+    colors.setColor(QPalette::Window, background);
     m_sample->setPalette(colors);
 }

@@ -211,6 +211,8 @@ QWidget *Tframe_project::CreateGeneralPage()
     page->setObjectName(QStringLiteral("pGeneral"));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(20, 16, 20, 16);
+    // Fields wider than this only make the page harder to read.
+    page->setMaximumWidth(820);
     column->addWidget(Heading(QStringLiteral("General properties"), page));
     column->addSpacing(8);
 
@@ -252,7 +254,7 @@ QWidget *Tframe_project::CreateGeneralPage()
     cbTopicList = new QComboBox(page);
     cbTopicList->setObjectName(QStringLiteral("cbTopicList"));
     cbTopicList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbTopicList->setMinimumContentsLength(20);
+    cbTopicList->setMinimumContentsLength(12);
     addRow(TProjectImage::DefaultTopic, QStringLiteral("Default topic:"), cbTopicList);
 
     eFont = DescriptionField("eFont", page);
@@ -432,10 +434,13 @@ QWidget *Tframe_project::CreateAreaPages()
         return box;
     };
     cbHeaderColor = NewColorButton("cbHeaderColor");
+    cbHeaderColor->SetDefaultColor(ColorToQColor(AutomaticHeaderColor));
     bHeaderFont = fontButton("bHeaderFont");
     cbShowHeader = showBox(QStringLiteral("Show Header"), "cbShowHeader");
     cbContentColor = NewColorButton("cbContentColor");
+    cbContentColor->SetDefaultColor(ColorToQColor(AutomaticContentColor));
     cbFooterColor = NewColorButton("cbFooterColor");
+    cbFooterColor->SetDefaultColor(ColorToQColor(AutomaticFooterColor));
     bFooterFont = fontButton("bFooterFont");
     cbShowFooter = showBox(QStringLiteral("Show Footer"), "cbShowFooter");
     areaPage(QStringLiteral("Header"), cbHeaderColor, bHeaderFont, cbShowHeader);
@@ -459,6 +464,9 @@ void Tframe_project::LoadNode(TBaseNode *node, TTocTree *tree)
                     m_projectNode->DefaultTopicID(), m_projectNode->ContextNbAutoGen()};
         eTitle->setText(m_projectNode->Caption());
         eCopyright->setText(m_projectNode->Copyright());
+        // Long texts show from their start.
+        eTitle->setCursorPosition(0);
+        eCopyright->setCursorPosition(0);
         cbAutoGenerate->setChecked(m_projectNode->ContextNbAutoGen());
         FillTopicList();
         ShowFontDescriptions();
@@ -585,6 +593,7 @@ void Tframe_project::ShowVariablesSummary()
         for (int i = 0; i < variables->Count(); ++i)
             ++(variables->Items(i)->IsSystem() ? system : user);
     eVars->setText(QStringLiteral("%1 System Variables; %2 User Variables").arg(system).arg(user));
+    eVars->setCursorPosition(0);
 }
 
 bool Tframe_project::ChooseFont(TFVTFont &font)

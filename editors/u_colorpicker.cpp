@@ -106,7 +106,7 @@ TColorButton::TColorButton(const QString &defaultCaption, TColorChooser chooseOt
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setMenu(m_menu);
     connect(m_menu, &QMenu::aboutToShow, this,
-            [this] { m_menu->Prepare(m_color, QColor(), m_defaultCaption); });
+            [this] { m_menu->Prepare(m_color, m_defaultColor, m_defaultCaption); });
     connect(m_menu, &TColorMenu::ColorChosen, this, [this](const QColor &color) {
         SetColor(color);
         emit ColorChanged(color);
@@ -120,9 +120,15 @@ void TColorButton::SetColor(const QColor &color)
     ShowColor();
 }
 
+void TColorButton::SetDefaultColor(const QColor &color)
+{
+    m_defaultColor = color;
+    ShowColor();
+}
+
 void TColorButton::ShowColor()
 {
-    setIcon(Swatch(m_color, QSize(28, 14)));
+    setIcon(Swatch(m_color.isValid() ? m_color : m_defaultColor, QSize(28, 14)));
     setIconSize(QSize(28, 14));
     setText(m_color.isValid() ? m_color.name().toUpper()
                               : QString(m_defaultCaption).remove(QLatin1Char('&')));

@@ -55,6 +55,9 @@ public:
 
     QColor Color() const { return m_color; }
     void SetColor(const QColor &color);
+    // The colour "Default" stands for, shown in its swatch; none: an empty
+    // swatch.
+    void SetDefaultColor(const QColor &color);
 
 signals:
     void ColorChanged(const QColor &color);
@@ -65,4 +68,5 @@ private:
     QString m_defaultCaption;
     TColorMenu *m_menu;
     QColor m_color;
+    QColor m_defaultColor;
 };

@@ -295,8 +295,8 @@ void TRichEdit::PaintParagraphBorders(QPainter &painter, const QRect &visible)
         }
         if (!sides)
             continue;
-        const QRectF text = box.adjusted(format.leftMargin(), format.topMargin(),
-                                         -format.rightMargin(), -format.bottomMargin());
+        // The block's rectangle is that of its lines: its margins lie outside.
+        const QRectF text = box;
         const QRectF border =
             text.adjusted(-format.doubleProperty(FvtProperty::ParagraphBorderLeftOffset),
                           -format.doubleProperty(FvtProperty::ParagraphBorderTopOffset),

@@ -22,9 +22,11 @@
 #include "tests/file_helpers.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -483,4 +485,32 @@ TEST_F(ProjectEditorTest, WhatTheEditorSetsIsWhatTheExportedPageShows)
     EXPECT_FALSE(page.contains("(c) Orvane")) << "the footer is off";
     EXPECT_TRUE(page.contains("body { ")) << page.toStdString();
     EXPECT_TRUE(page.contains("background-color: #eeddcc")) << page.toStdString();
+}
+
+TEST_F(ProjectEditorTest, TheCreditLinesRuleIsDrawnAboveIt)
+{
+    Tframe_project &frame = Show();
+    frame.ShowHtmlPage();
+    m_window->resize(1300, 850);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    QTextDocument &sample = *frame.reSamplePage->document();
+    const QTextBlock credit = sample.lastBlock();
+    ASSERT_EQ(credit.text(), "Help pages made with Folivant");
+    const QRectF text = sample.documentLayout()->blockBoundingRect(credit);
+
+    // The rule: the row where the credit line's border colour runs across.
+    const QImage shot = frame.reSamplePage->viewport()->grab().toImage();
+    const QRgb rule = qRgb(192, 192, 192);
+    int ruleRow = -1;
+    for (int y = 0; y < shot.height() && ruleRow < 0; ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            run += shot.pixel(x, y) == rule ? 1 : 0;
+        if (run > int(text.width() * 0.8))
+            ruleRow = y;
+    }
+    ASSERT_GE(ruleRow, 0);
+    EXPECT_LT(ruleRow, text.top());
+    EXPECT_GE(ruleRow, text.top() - 5) << "3 pixels above the text";
 }
