@@ -5,8 +5,9 @@
 // counted. The goals: Find All under 1 s, Replace All under 3 s, no stall
 // over 50 ms.
 //
-//   bench_search [topics=5000] [word=the]
+//   bench_search [topics=5000] [word=the] [copy.fvt]
 //
+// With a third argument the project is also saved there, to try by hand.
 // Runs on the offscreen platform unless another one is chosen.
 #include "bench/bench_project.h"
 #include "content/u_search.h"
@@ -90,18 +91,20 @@ TWindowMeasure RunWindow(Tform_main &window, QPushButton *button)
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        measure.LongestStallMs =
-            std::max(measure.LongestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+        const double gap = double(sinceTick.nsecsElapsed()) / 1e6;
+        if (gap > 30 && qEnvironmentVariableIsSet("BENCH_DEBUG"))
+            std::printf("  stall %.1f ms at progress %d\n", gap, bar->value());
+        measure.LongestStallMs = std::max(measure.LongestStallMs, gap);
         const double processor = ThreadMilliseconds();
         measure.LongestStallProcessorMs =
             std::max(measure.LongestStallProcessorMs, processor - tickProcessor);
         tickProcessor = processor;
         sinceTick.start();
     });
-    ticker.start();
     QApplication::processEvents();
     sinceTick.start();
     tickProcessor = ThreadMilliseconds();
+    ticker.start();
 
     QElapsedTimer timer;
     timer.start();
@@ -140,6 +143,8 @@ int main(int argc, char **argv)
         TProject project(tree, nullptr);
         BuildProject(project, topics);
         project.SaveAs(path);
+        if (argc > 3)
+            QFile::copy(path, QString::fromLocal8Bit(argv[3]));
 
         const TMeasure find = RunEngine(tree, word, false);
         const TMeasure replace = RunEngine(tree, word, true);

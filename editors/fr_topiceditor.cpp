@@ -636,18 +636,14 @@ void Tframe_topiceditor::ReloadContent()
     if (!topic)
         return;
     const int scroll = m_rvEditor->verticalScrollBar()->value();
-    const QTextCursor selection = m_rvEditor->textCursor();
-    const int anchor = selection.anchor();
-    const int position = selection.position();
+    const int caret = m_rvEditor->textCursor().selectionStart();
     if (topic->TopicWithText() && !ShowsEmptyTopic()) {
         m_loading = true;
         const auto done = qScopeGuard([this] { m_loading = false; });
         LoadContent(false);
     }
     QTextCursor restored(m_rvEditor->document());
-    const int end = m_rvEditor->document()->characterCount() - 1;
-    restored.setPosition(std::clamp(anchor, 0, end));
-    restored.setPosition(std::clamp(position, 0, end), QTextCursor::KeepAnchor);
+    restored.setPosition(std::clamp(caret, 0, m_rvEditor->document()->characterCount() - 1));
     m_rvEditor->setTextCursor(restored);
     m_rvEditor->verticalScrollBar()->setValue(scroll);
 }

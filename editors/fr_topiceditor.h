@@ -59,7 +59,8 @@ public:
     QTextEdit *TopicTextEditor() const override;
 
     // Reloads the document after it was changed elsewhere (a replace over
-    // all topics), keeping the scroll position and the selection.
+    // all topics), keeping the scroll position and the caret; a selection
+    // would no longer cover what was selected.
     void ReloadContent() override;
 
     TPendingFlags PendingFlags() const { return m_pending; }

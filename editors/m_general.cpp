@@ -182,6 +182,7 @@ void Tmod_General::SetActiveEditor(TRichEdit *editor)
                             << connect(editor, &QTextEdit::redoAvailable, this, changed)
                             << connect(editor->document(), &QTextDocument::contentsChanged, this,
                                        changed)
+                            << connect(editor, &TRichEdit::EnabledChanged, this, changed)
                             << connect(editor, &QObject::destroyed, this,
                                        [this] { SetActiveEditor(nullptr); });
     }

@@ -120,6 +120,13 @@ bool TRichEdit::event(QEvent *event)
     return QTextEdit::event(event);
 }
 
+void TRichEdit::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        emit EnabledChanged();
+}
+
 void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {

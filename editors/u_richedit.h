@@ -51,9 +51,13 @@ public:
 signals:
     // A picture was double-clicked; it is selected.
     void PictureDoubleClicked(int position);
+    // The editor became enabled or disabled, itself or with the window part
+    // that holds it: what can be done in it changed.
+    void EnabledChanged();
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     // Draws what Qt's layout does not: paragraph borders, page breaks and
     // the grid lines of borderless tables.
     void paintEvent(QPaintEvent *event) override;

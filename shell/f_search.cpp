@@ -276,7 +276,6 @@ void Tform_search::RunAll(bool replace)
             b->setEnabled(false);
         ProgressBar->show();
         ProgressBar->setValue(0);
-        m_sinceEvents.start();
         const auto done = qScopeGuard([this, project, &engine] {
             // Also when the run failed half-way: what it rewrote is unsaved.
             if (engine.TopicsChanged() > 0)
@@ -287,6 +286,9 @@ void Tform_search::RunAll(bool replace)
             SearchEditor->clear();
             m_main.EndBatchRun();
         });
+        // The window shows that the run began before the run takes its
+        // first slice.
+        AnswerUser();
         const int found = radioCurrent->isChecked()
                               ? engine.SearchCurrent(m_main.TocPanel().CurrentRow())
                               : engine.SearchProject();
@@ -302,6 +304,7 @@ void Tform_search::RunAll(bool replace)
             AnswerUser();
             if (auto *frame = qobject_cast<TBaseFrame *>(m_main.CurrentFrame()))
                 frame->ReloadContent();
+            AnswerUser();
         }
     }
     m_main.SearchPanel().show();

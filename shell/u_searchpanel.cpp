@@ -5,6 +5,25 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace {
+
+// The list asks for a few lines' height: the panel takes no more of the
+// window than that when it first shows.
+class TResultsList : public QListView
+{
+public:
+    using QListView::QListView;
+    QSize sizeHint() const override
+    {
+        return {QListView::sizeHint().width(), fontMetrics().lineSpacing() * VisibleLines};
+    }
+
+private:
+    static constexpr int VisibleLines = 7;
+};
+
+} // namespace
+
 int TSearchResultsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_hasSummary) + int(m_results.size());
@@ -63,7 +82,7 @@ TSearchPanel::TSearchPanel(const QList<QAction *> &commands, QWidget *parent)
     layout->addWidget(bar);
 
     m_model = new TSearchResultsModel(this);
-    m_list = new QListView(content);
+    m_list = new TResultsList(content);
     m_list->setObjectName(QStringLiteral("lbSearch"));
     // Tens of thousands of lines show at once when every line has the
     // same height.

@@ -338,6 +338,17 @@ TEST_F(SearchEngine, ReplacingGoesOnFromTheTextAsItIsAfterEachReplacement)
     }
 }
 
+TEST_F(SearchEngine, TextOutsideAnyCodePageIsSearchedAsTyped)
+{
+    TTocRow *row = Add(nullptr, "Wide", Document({"Tokyo \u6771\u4EAC ?? Gr\u00FC\u00DFe"}));
+    for (const auto &[what, column] :
+         {std::pair{"\u6771\u4EAC", 7}, std::pair{"??", 10}, std::pair{"gr\u00FC\u00DFe", 13}}) {
+        TSearchObject engine(m_editor, {}, false, m_tree, {}, QString::fromUtf8(what));
+        EXPECT_EQ(engine.SearchCurrent(row), 1) << what;
+        EXPECT_EQ(engine.Results().at(0).Text, SearchResultText("Wide", {1, column}));
+    }
+}
+
 TEST_F(SearchEngine, AnEmptyReplacementDeletesEveryOccurrence)
 {
     TSearchObject engine(m_editor, Options(false, false, false), true, m_tree, {}, "help");

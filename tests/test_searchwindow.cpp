@@ -240,6 +240,10 @@ TEST_F(SearchWindowTest, ReplaceAllRewritesTopicsAndTheEditorShowsIt)
 {
     OpenSearchProject();
     Show("Alpha");
+    QTextCursor selected = Editor().textCursor();
+    selected.setPosition(10);
+    selected.setPosition(14, QTextCursor::KeepAnchor);
+    Editor().setTextCursor(selected);
     m_window->Project()->ClearModified();
     Ask("help", true, true, false, true, "assistance");
     Search().btnReplaceAll->click();
@@ -247,6 +251,9 @@ TEST_F(SearchWindowTest, ReplaceAllRewritesTopicsAndTheEditorShowsIt)
     EXPECT_TRUE(m_window->Project()->Modified());
     EXPECT_EQ(Editor().toPlainText(), QStringLiteral("assistance one. assistance two helpful"))
         << "the topic editor shows the changed document";
+    EXPECT_EQ(Selection(), QStringLiteral("10:")) << "the caret stays, not the old selection";
+    EXPECT_TRUE(m_window->findChild<QAction *>("rvActionFontBold")->isEnabled())
+        << "the editing commands work again";
     EXPECT_EQ(Content("Beta"), QStringLiteral("No match\nSee assistance here"));
     EXPECT_EQ(Content("Gamma"), QStringLiteral("assistance again"));
 
