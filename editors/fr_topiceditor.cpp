@@ -15,6 +15,7 @@
 #include "editors/u_keywordpanel.h"
 #include "editors/u_livespell.h"
 #include "editors/u_richedit.h"
+#include "editors/u_ruler.h"
 #include "editors/u_spell.h"
 #include "editors/u_stylesheet.h"
 #include "editors/u_tablegrid.h"
@@ -131,7 +132,17 @@ Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
         m_general.Action(QStringLiteral("rvActionItemProperties"))->trigger();
     });
     connect(&m_general, &Tmod_General::EditorStateChanged, this, &Tframe_topiceditor::TrackCaret);
-    m_bars->setCentralWidget(m_rvEditor);
+    // The ruler over the editor, its default tab stops the editor's.
+    m_rvEditor->setTabStopDistance(TRuler::DefaultTabWidth);
+    auto *page = new QWidget(m_bars);
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    m_ruler = new TRuler(page);
+    pageLayout->addWidget(m_ruler);
+    pageLayout->addWidget(m_rvEditor);
+    m_bars->setCentralWidget(page);
+    m_ruler->SetEditor(m_rvEditor);
 
     // The editing commands' shortcuts work while the focus is in the frame.
     addActions(m_general.Actions());
@@ -547,6 +558,11 @@ void Tframe_topiceditor::LoadContent(bool checkStyle0)
             WriteUnreadableNotice(error.Message());
             return;
         }
+        // The page keeps its side margins whatever the document brought.
+        QTextFrameFormat page = document.rootFrame()->frameFormat();
+        page.setLeftMargin(EditorMargin);
+        page.setRightMargin(EditorMargin);
+        document.rootFrame()->setFrameFormat(page);
         if (checkStyle0 && m_host.Project() &&
             ReplaceTextStyle0(document, m_host.Project()->DefaultFont()))
             m_pending |= pfContent;
@@ -715,6 +731,7 @@ void Tframe_topiceditor::ActnEmptyTopicExecute()
 void Tframe_topiceditor::EnableEditing(bool enabled)
 {
     m_rvEditor->setReadOnly(!enabled || m_unreadable);
+    m_ruler->setEnabled(enabled && !m_unreadable);
     for (QToolBar *bar : std::as_const(m_editBars))
         bar->setEnabled(enabled);
     m_keywordPanel->setEnabled(enabled);
@@ -799,6 +816,8 @@ bool Tframe_topiceditor::eventFilter(QObject *watched, QEvent *event)
 void Tframe_topiceditor::ActivateEditor()
 {
     m_general.SetActiveEditor(m_rvEditor);
+    m_ruler->SetEditor(m_rvEditor);
+    m_ruler->Refresh();
     m_general.SetFrameToCommit(this);
     m_general.SetEditingAllowed(!ShowsEmptyTopic() && Topic());
 }

@@ -26,6 +26,7 @@ class TEditorHost;
 class TKeywordPanel;
 class TLiveSpell;
 class TRichEdit;
+class TRuler;
 class TTopicNode;
 class Tmod_General;
 
@@ -69,6 +70,7 @@ public:
     bool ShowsEmptyTopic() const;
 
     TRichEdit *Editor() const { return m_rvEditor; }
+    TRuler *Ruler() const { return m_ruler; }
     QLineEdit *TitleEdit() const { return m_eTopicTitle; }
     QLineEdit *TopicIDEdit() const { return m_eTopicID; }
     TContextNbEdit *ContextNbEdit() const { return m_eContextNb; }
@@ -159,6 +161,7 @@ private:
     QColor m_paragraphColor;
     QMainWindow *m_bars = nullptr;
     TRichEdit *m_rvEditor = nullptr;
+    TRuler *m_ruler = nullptr;
     QToolBar *m_tbTopicProperties = nullptr;
     QLineEdit *m_eTopicTitle = nullptr;
     QLineEdit *m_eTopicID = nullptr;

@@ -14,6 +14,7 @@
 #include "shell/u_balloon.h"
 
 #include <QFile>
+#include <QTextFrame>
 
 TEST_F(TopicEditorTest, SelectingATopicShowsItsTextAndFields)
 {
@@ -26,6 +27,9 @@ TEST_F(TopicEditorTest, SelectingATopicShowsItsTextAndFields)
     EXPECT_EQ(Frame().TopicKey(), Topic("One").ID());
     EXPECT_FALSE(EmptyTopic().isChecked());
     EXPECT_FALSE(Editor().isReadOnly());
+    const QTextFrameFormat page = Editor().document()->rootFrame()->frameFormat();
+    EXPECT_EQ(page.leftMargin(), 5) << "whatever the document brought";
+    EXPECT_EQ(page.rightMargin(), 5);
     EXPECT_FALSE(m_window->Project()->Modified()) << "looking at a topic changes nothing";
     EXPECT_EQ(Frame().PendingFlags(), Tframe_topiceditor::TPendingFlags());
 }
@@ -269,6 +273,10 @@ TEST_F(TopicEditorTest, ARichDocumentSurvivesTheEditorTheFileAndTheExporter)
     QTextDocument rich;
     BuildRichDocument(rich);
     SetTextStyle0(rich, m_window->Project()->DefaultFont());
+    // The editor keeps the page's side margins at 5 pixels.
+    QTextFrameFormat page = rich.rootFrame()->frameFormat();
+    page.setRightMargin(5);
+    rich.rootFrame()->setFrameFormat(page);
     Topic("Two").SetContent(SaveDocumentStream(rich));
 
     const auto exportSite = [&](const QString &folder) {
