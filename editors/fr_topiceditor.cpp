@@ -549,9 +549,24 @@ void Tframe_topiceditor::LoadContent(bool checkStyle0)
     m_showingNotice = true;
     m_liveSpell->Suspend();
     {
-        const auto loaded = qScopeGuard([this] { m_showingNotice = false; });
+        // Nothing is laid out while the document fills; given its page
+        // again, it is laid out from the top, a slice at a time, as Qt does
+        // with a new document.
+        // The caret goes to the top before then: where it was is somewhere
+        // in the new text, and the editor would lay out the document up to
+        // there to repaint it.
+        const QSizeF pageSize = document.pageSize();
+        document.setPageSize(QSizeF(0, 0));
+        const auto loaded = qScopeGuard([this, &document, pageSize] {
+            m_rvEditor->setTextCursor(QTextCursor(&document));
+            document.setPageSize(pageSize);
+            m_showingNotice = false;
+        });
         ResetEditor();
         try {
+            // The editor and the speller hear of the new text once it is
+            // all there, not at each piece.
+            const QSignalBlocker quiet(document);
             if (!topic->Content().isEmpty())
                 LoadDocumentStream(document, topic->Content());
         } catch (const EFolivantError &error) {
@@ -560,16 +575,17 @@ void Tframe_topiceditor::LoadContent(bool checkStyle0)
         }
         // The page keeps its side margins whatever the document brought.
         QTextFrameFormat page = document.rootFrame()->frameFormat();
-        page.setLeftMargin(EditorMargin);
-        page.setRightMargin(EditorMargin);
-        document.rootFrame()->setFrameFormat(page);
+        if (page.leftMargin() != EditorMargin || page.rightMargin() != EditorMargin) {
+            page.setLeftMargin(EditorMargin);
+            page.setRightMargin(EditorMargin);
+            document.rootFrame()->setFrameFormat(page);
+        }
         if (checkStyle0 && m_host.Project() &&
             ReplaceTextStyle0(document, m_host.Project()->DefaultFont()))
             m_pending |= pfContent;
     }
     document.clearUndoRedoStacks();
     document.setModified(false);
-    m_rvEditor->moveCursor(QTextCursor::Start);
     ApplyLiveSpelling();
     m_liveSpell->Restart();
 }
@@ -835,18 +851,26 @@ void Tframe_topiceditor::TrackCaret()
     m_cmbFont->setEditText(font.families().value(0, font.family()));
     m_cmbFontSize->setEditText(QString::number(qRound(font.pointSizeF())));
 
-    m_textColor = text.hasProperty(QTextFormat::ForegroundBrush)
-                      ? text.foreground().color()
-                      : ColorToQColor(TextStyle0Color(*m_rvEditor->document()));
-    m_textBackColor =
-        text.hasProperty(QTextFormat::BackgroundBrush) ? text.background().color() : QColor();
     const QTextBlockFormat paragraph = cursor.blockFormat();
-    m_paragraphColor = paragraph.hasProperty(QTextFormat::BackgroundBrush)
-                           ? paragraph.background().color()
-                           : QColor();
-    m_colorButtons[0]->setIcon(ColorBarImage(TEditImage::TextColor, m_textColor));
-    m_colorButtons[1]->setIcon(ColorBarImage(TEditImage::TextBackColor, m_textBackColor));
-    m_colorButtons[2]->setIcon(ColorBarImage(TEditImage::ParagraphColor, m_paragraphColor));
+    const QColor now[] = {
+        text.hasProperty(QTextFormat::ForegroundBrush)
+            ? text.foreground().color()
+            : ColorToQColor(TextStyle0Color(*m_rvEditor->document())),
+        text.hasProperty(QTextFormat::BackgroundBrush) ? text.background().color() : QColor(),
+        paragraph.hasProperty(QTextFormat::BackgroundBrush) ? paragraph.background().color()
+                                                            : QColor(),
+    };
+    QColor *trackers[] = {&m_textColor, &m_textBackColor, &m_paragraphColor};
+    const TEditImage pictures[] = {TEditImage::TextColor, TEditImage::TextBackColor,
+                                   TEditImage::ParagraphColor};
+    for (int i = 0; i < 3; ++i) {
+        // Drawing a button's picture takes longer than a keystroke may: it
+        // is drawn again only for another colour.
+        if (*trackers[i] == now[i] && !m_colorButtons[i]->icon().isNull())
+            continue;
+        *trackers[i] = now[i];
+        m_colorButtons[i]->setIcon(ColorBarImage(pictures[i], now[i]));
+    }
     m_actions->Update();
 }
 

@@ -10,6 +10,10 @@ namespace {
 // The longest a slice of work keeps the user interface busy, in
 // milliseconds; typing goes on between slices.
 constexpr qint64 SliceMilliseconds = 4;
+// How long paragraphs the editor has not laid out yet wait.
+constexpr int LayoutWaitMilliseconds = 30;
+// How long a pass over a new text waits, so that the text is drawn first.
+constexpr int RestartDelayMilliseconds = 50;
 
 bool IsApostrophe(QChar c)
 {
@@ -24,7 +28,6 @@ TLiveSpell::TLiveSpell(TSpellChecker &checker, QTextDocument *document)
     m_mark.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     m_mark.setUnderlineColor(Qt::red);
     m_work.setSingleShot(true);
-    m_work.setInterval(0);
     connect(&m_work, &QTimer::timeout, this, &TLiveSpell::WorkSlice);
     connect(&checker, &TSpellChecker::Checked, this, &TLiveSpell::Received);
     connect(&checker, &TSpellChecker::WordsChanged, this, &TLiveSpell::WordsChanged);
@@ -103,7 +106,8 @@ void TLiveSpell::Restart()
     if (!m_enabled || !document())
         return;
     m_pass = document()->firstBlock();
-    Schedule();
+    // The new text shows first; its marks follow.
+    m_work.start(RestartDelayMilliseconds);
 }
 
 TLiveSpell::TWords TLiveSpell::LookUp(const QString &text)
@@ -150,14 +154,20 @@ void TLiveSpell::highlightBlock(const QString &text)
     }
 }
 
-void TLiveSpell::Visit(const QTextBlock &block)
+bool TLiveSpell::Visit(const QTextBlock &block)
 {
     const TWords words = LookUp(block.text());
+    // A paragraph is drawn again only when its marks may change, and only
+    // once the editor has laid it out: drawing it sooner would lay out the
+    // document up to it at once.
+    const bool redraw = words == TWords::SomeMisspelled || !block.layout()->formats().isEmpty();
+    if (redraw && block.layout()->lineCount() == 0)
+        return false;
     if (words == TWords::SomeUnknown)
         m_waiting << block;
-    // A paragraph is drawn again only when its marks may change.
-    if (words == TWords::SomeMisspelled || !block.layout()->formats().isEmpty())
+    if (redraw)
         Redraw(block);
+    return true;
 }
 
 void TLiveSpell::Redraw(const QTextBlock &block)
@@ -173,7 +183,7 @@ void TLiveSpell::Redraw(const QTextBlock &block)
 void TLiveSpell::Schedule()
 {
     if (!m_work.isActive())
-        m_work.start();
+        m_work.start(0);
 }
 
 void TLiveSpell::WorkSlice()
@@ -182,25 +192,33 @@ void TLiveSpell::WorkSlice()
         return;
     QElapsedTimer slice;
     slice.start();
+    QList<QTextBlock> notLaidOut;
+    bool passWaits = false;
     while (slice.elapsed() < SliceMilliseconds) {
         if (!m_toVisit.isEmpty()) {
             const QTextBlock block = m_toVisit.takeFirst();
-            m_queued.remove(block.blockNumber());
-            if (block.isValid())
-                Visit(block);
-        } else if (m_pass.isValid()) {
-            const QTextBlock block = m_pass;
-            m_pass = m_pass.next();
-            Visit(block);
+            if (!block.isValid() || Visit(block))
+                m_queued.remove(block.blockNumber());
+            else
+                notLaidOut << block;
+        } else if (m_pass.isValid() && !passWaits) {
+            passWaits = !Visit(m_pass);
+            if (!passWaits)
+                m_pass = m_pass.next();
         } else {
             break;
         }
     }
+    m_toVisit = notLaidOut + m_toVisit;
     if (!m_toAsk.isEmpty()) {
         m_checker.RequestCheck(m_toAsk);
         m_toAsk.clear();
     }
-    if (!m_toVisit.isEmpty() || m_pass.isValid())
+    // Paragraphs the editor has not laid out yet are looked at again a
+    // little later, when it has.
+    if (passWaits || !notLaidOut.isEmpty())
+        m_work.start(LayoutWaitMilliseconds);
+    else if (!m_toVisit.isEmpty() || m_pass.isValid())
         Schedule();
 }
 

@@ -57,7 +57,9 @@ private:
     enum class TWords { AllKnownRight, SomeMisspelled, SomeUnknown };
     // Looks Text's words up in what is known; unknown ones are asked for.
     TWords LookUp(const QString &text);
-    void Visit(const QTextBlock &block);
+    // False when the paragraph is to be looked at again once the editor has
+    // laid it out.
+    bool Visit(const QTextBlock &block);
     void WorkSlice();
     void Schedule();
     void Received(const QHash<QString, bool> &results);
