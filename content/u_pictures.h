@@ -31,6 +31,10 @@ void InsertPicture(QTextCursor &cursor, const QByteArray &bytes, const QString &
 // The image as the bytes of a PNG file.
 QByteArray PngBytes(const QImage &image);
 
+// Lets the document's layout draw its pictures from pictures decoded once:
+// Qt's own drawing decodes a picture kept as bytes at every paint.
+void RegisterPictureDrawing(QTextDocument &document);
+
 // The file format of picture bytes in lower case ("png", "jpeg", "gif",
 // "bmp"...), empty when Qt does not recognise it.
 QByteArray PictureFormat(const QByteArray &bytes);

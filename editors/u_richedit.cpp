@@ -28,6 +28,7 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     setTabChangesFocus(false);
     setAcceptRichText(true);
     RegisterContentItems(*document());
+    RegisterPictureDrawing(*document());
     // Qt's layout of a table as wide as the page may come out a pixel wider
     // than the page; that is no reason for a scroll bar.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int least, int most) {
