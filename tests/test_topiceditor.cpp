@@ -14,7 +14,9 @@
 #include "shell/u_balloon.h"
 
 #include <QFile>
+#include <QMainWindow>
 #include <QTextFrame>
+#include <QToolBar>
 
 TEST_F(TopicEditorTest, SelectingATopicShowsItsTextAndFields)
 {
@@ -318,4 +320,26 @@ TEST_F(TopicEditorTest, TypedTextIsSavedAndFoundAfterReopening)
     m_window->OpenProjectFile(Path("Topics.fvt"));
     Show("One");
     EXPECT_EQ(Editor().toPlainText(), "One text and more words");
+}
+
+TEST_F(TopicEditorTest, TheBarLayoutComesBackNextTime)
+{
+    OpenProject();
+    QToolBar *spell = Frame().Bar("tbSpell");
+    auto *bars = qobject_cast<QMainWindow *>(spell->parentWidget());
+    ASSERT_TRUE(bars);
+    bars->addToolBar(Qt::BottomToolBarArea, spell);
+    m_window.reset();
+
+    QSettings store(Path("store.ini"), QSettings::IniFormat);
+    EXPECT_FALSE(store.value("Toolbars/te").toByteArray().isEmpty());
+
+    m_window = std::make_unique<Tform_main>(
+        std::make_unique<QSettings>(Path("store.ini"), QSettings::IniFormat), m_dir.path());
+    m_window->SetUserDialogs(std::make_unique<TScriptedDialogs>());
+    OpenProject();
+    spell = Frame().Bar("tbSpell");
+    bars = qobject_cast<QMainWindow *>(spell->parentWidget());
+    EXPECT_EQ(bars->toolBarArea(spell), Qt::BottomToolBarArea);
+    EXPECT_EQ(bars->toolBarArea(Frame().Bar("tbFont")), Qt::TopToolBarArea);
 }
