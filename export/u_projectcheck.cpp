@@ -109,6 +109,8 @@ public:
 
     std::vector<TProjectProblem> Run()
     {
+        // Navigation targets look topics up through the project.
+        const TTocIndexScope index(m_project);
         m_project.Tree().IterateSubtree(nullptr, [this](TTocRow &row) {
             if (row.Node())
                 m_rows.push_back(&row);

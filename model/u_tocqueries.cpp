@@ -1,6 +1,7 @@
 #include "model/u_tocqueries.h"
 
 #include "model/u_nodes.h"
+#include "model/u_tocedits.h"
 #include "model/u_toctree.h"
 #include "util/u_utils.h"
 
@@ -40,8 +41,40 @@ TTopicNode *TTocQueries::FindTopic(TTocRow *start,
     }));
 }
 
+TTocIndex::TTocIndex(const TTocTree &tree)
+{
+    tree.IterateSubtree(nullptr, [this](TTocRow &row) {
+        if (TBaseNode *node = row.Node()) {
+            const QString key = AsciiUpperCase(node->ID());
+            if (!m_byID.contains(key))
+                m_byID.insert(key, node);
+            if (auto *topic = TopicOf(&row))
+                m_lastTopic = topic;
+        }
+        return false;
+    });
+}
+
+TBaseNode *TTocIndex::FindNodeByID(const QString &id) const
+{
+    return m_byID.value(AsciiUpperCase(id));
+}
+
+TTocIndexScope::TTocIndexScope(const TTocQueries &queries)
+    : m_queries(queries), m_outer(queries.m_index), m_index(queries.Tree())
+{
+    m_queries.m_index = &m_index;
+}
+
+TTocIndexScope::~TTocIndexScope()
+{
+    m_queries.m_index = m_outer;
+}
+
 TBaseNode *TTocQueries::FindNodeByID(const QString &id, TTocRow *start) const
 {
+    if (m_index && !start)
+        return m_index->FindNodeByID(id);
     // Compared in place: exporters look IDs up for every link of every page.
     const TTocRow *row = m_tree->IterateSubtree(start, [&](TTocRow &row) {
         return row.Node() && row.Node()->ID().size() == id.size() &&
@@ -62,6 +95,8 @@ TTopicNode *TTocQueries::FirstTopicWithText(TTocRow *start) const
 
 TTopicNode *TTocQueries::LastTopic(TTocRow *start) const
 {
+    if (m_index && !start)
+        return m_index->LastTopic();
     TTopicNode *last = nullptr;
     m_tree->IterateSubtree(start, [&](TTocRow &row) {
         if (TTopicNode *topic = TopicOf(&row))
@@ -124,20 +159,11 @@ QString TopicIDCandidate(const QString &base, int n)
     return base.left(MaxTopicIDLength - suffix.size()) + suffix;
 }
 
-QString UniqueTopicIDAmong(const QString &wanted,
-                           const std::function<bool(const QString &candidate)> &isFree)
-{
-    const QString base = TopicIDBase(wanted);
-    QString candidate = base;
-    for (int n = 2; !isFree(candidate); ++n)
-        candidate = TopicIDCandidate(base, n);
-    return candidate;
-}
-
 QString TTocQueries::UniqueTopicID(const QString &wanted) const
 {
-    return UniqueTopicIDAmong(
-        wanted, [this](const QString &candidate) { return IsTopicIDFree(candidate); });
+    // One walk gathers the taken IDs: asking the tree about each candidate
+    // would walk it once per candidate.
+    return TTakenTopicIDs(*m_tree).TakeTopicID(wanted);
 }
 
 QString ContextNbDigits(const QString &wanted)
@@ -158,12 +184,7 @@ qint64 ContextNbValue(const QString &digits)
 
 QString TTocQueries::UniqueContextNb(const QString &wanted) const
 {
-    const QString digits = ContextNbDigits(wanted);
-    // Counting goes on in 64 bits, so the highest 32-bit number is followed
-    // by the next one rather than a negative one.
-    qint64 n = ContextNbValue(digits);
-    QString candidate = digits;
-    while (!IsContextNbFree(candidate))
-        candidate = QString::number(++n);
-    return candidate;
+    // A new topic asks for a free number from 0 on: asking the tree about
+    // each number in turn would cost the square of the project's size.
+    return TTakenTopicIDs(*m_tree).TakeContextNb(wanted);
 }

@@ -5,6 +5,7 @@
 
 #include "util/u_error.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -29,14 +30,28 @@ public:
 // most 30 of them), then the base ending in 2, 3, ...
 QString TopicIDBase(const QString &wanted);
 QString TopicIDCandidate(const QString &base, int n);
-// UniqueTopicID's rule with IsFree telling which IDs are free.
-QString UniqueTopicIDAmong(const QString &wanted,
-                           const std::function<bool(const QString &candidate)> &isFree);
 // Where UniqueContextNb starts counting: Wanted's digits ("0" without any)
 // and their value, which fails with EConvertError beyond a signed 32-bit
 // number.
 QString ContextNbDigits(const QString &wanted);
 qint64 ContextNbValue(const QString &digits);
+
+// The answers of the whole-tree lookups, taken from a tree as it stands in
+// one walk: runs that ask thousands of them (an export resolving every link
+// of every page, the project check) then pay once.
+class TTocIndex
+{
+public:
+    explicit TTocIndex(const TTocTree &tree);
+
+    TBaseNode *FindNodeByID(const QString &id) const;
+    TTopicNode *LastTopic() const { return m_lastTopic; }
+
+private:
+    // Keyed by the ASCII upper-cased ID, the first node in TOC order.
+    QHash<QString, TBaseNode *> m_byID;
+    TTopicNode *m_lastTopic = nullptr;
+};
 
 class TTocQueries
 {
@@ -70,9 +85,31 @@ public:
     QString UniqueContextNb(const QString &wanted) const;
 
 private:
+    friend class TTocIndexScope;
+
     // The first topic of Start's subtree that Matches accepts.
     TTopicNode *FindTopic(TTocRow *start,
                           const std::function<bool(const TTopicNode &)> &matches) const;
 
     TTocTree *m_tree;
+    // Answers whole-tree lookups while a TTocIndexScope lives.
+    mutable const TTocIndex *m_index = nullptr;
+};
+
+// While it lives, the whole-tree lookups of Queries (FindNodeByID and
+// LastTopic without a start row) are answered from an index of the tree as
+// it stood when the scope began, so the tree must not change meanwhile. The
+// index is only read: threads may ask at the same time.
+class TTocIndexScope
+{
+public:
+    explicit TTocIndexScope(const TTocQueries &queries);
+    ~TTocIndexScope();
+    TTocIndexScope(const TTocIndexScope &) = delete;
+    TTocIndexScope &operator=(const TTocIndexScope &) = delete;
+
+private:
+    const TTocQueries &m_queries;
+    const TTocIndex *m_outer;
+    TTocIndex m_index;
 };

@@ -19,16 +19,6 @@ TTocRow *TTocRow::Child(int index) const
     return index >= 0 && index < ChildCount() ? m_children[size_t(index)].get() : nullptr;
 }
 
-int TTocRow::Index() const
-{
-    if (!m_parent)
-        return -1;
-    const auto &siblings = m_parent->m_children;
-    const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                 [this](const auto &sibling) { return sibling.get() == this; });
-    return int(it - siblings.begin());
-}
-
 TTocRow *TTocRow::NextSibling() const
 {
     return m_parent ? m_parent->Child(Index() + 1) : nullptr;
@@ -39,12 +29,26 @@ TTocRow *TTocRow::PrevSibling() const
     return m_parent ? m_parent->Child(Index() - 1) : nullptr;
 }
 
-int TTocRow::Level() const
+void TTocRow::RenumberChildren(int first)
 {
-    int level = 0;
-    for (const TTocRow *row = Parent(); row; row = row->Parent())
-        ++level;
-    return level;
+    for (size_t i = size_t(std::max(first, 0)); i < m_children.size(); ++i)
+        m_children[i]->m_index = int(i);
+}
+
+void TTocRow::SetLevel(int level)
+{
+    const int shift = level - m_level;
+    if (shift == 0)
+        return;
+    // The subtree's levels are right relative to its top: they move together.
+    std::vector<TTocRow *> pending{this};
+    while (!pending.empty()) {
+        TTocRow *row = pending.back();
+        pending.pop_back();
+        row->m_level += shift;
+        for (const auto &child : row->m_children)
+            pending.push_back(child.get());
+    }
 }
 
 TTocRow *TTocRow::Next() const
@@ -94,6 +98,7 @@ TTocTree *TTocRow::Tree() const
 TTocTree::TTocTree() : m_root(new TTocRow)
 {
     m_root->m_rootOf = this;
+    m_root->m_level = -1;
 }
 
 TTocTree::~TTocTree() = default;
@@ -141,13 +146,15 @@ TTocRow *TTocTree::InsertRow(TTocRow *parent, int index, std::unique_ptr<TTocRow
 
     Notify([&](TTocTreeObserver &o) { o.RowsAboutToBeInserted(parent, index, index); });
     row->m_parent = holder;
+    row->SetLevel(holder->m_level + 1);
     TTocRow *inserted = row.get();
     holder->m_children.insert(holder->m_children.begin() + index, std::move(row));
+    holder->RenumberChildren(index);
     Notify([&](TTocTreeObserver &o) { o.RowsInserted(parent, index, index); });
     return inserted;
 }
 
-std::unique_ptr<TTocRow> TTocTree::TakeRow(TTocRow *row)
+std::unique_ptr<TTocRow> TTocTree::Detach(TTocRow *row)
 {
     CheckOwnRow(row);
     TTocRow *holder = row->m_parent;
@@ -157,14 +164,23 @@ std::unique_ptr<TTocRow> TTocTree::TakeRow(TTocRow *row)
     Notify([&](TTocTreeObserver &o) { o.RowsAboutToBeRemoved(parent, index, index); });
     std::unique_ptr<TTocRow> taken = std::move(holder->m_children[size_t(index)]);
     holder->m_children.erase(holder->m_children.begin() + index);
+    holder->RenumberChildren(index);
     taken->m_parent = nullptr;
     Notify([&](TTocTreeObserver &o) { o.RowsRemoved(parent, index, index); });
     return taken;
 }
 
+std::unique_ptr<TTocRow> TTocTree::TakeRow(TTocRow *row)
+{
+    std::unique_ptr<TTocRow> taken = Detach(row);
+    taken->SetLevel(0);
+    return taken;
+}
+
 void TTocTree::DeleteRow(TTocRow *row)
 {
-    TakeRow(row);
+    // Freed at once: its levels need no update.
+    Detach(row);
 }
 
 bool TTocTree::MoveRow(TTocRow *row, TTocRow *newParent, int index)
@@ -192,8 +208,11 @@ bool TTocTree::MoveRow(TTocRow *row, TTocRow *newParent, int index)
     });
     std::unique_ptr<TTocRow> moving = std::move(sourceHolder->m_children[size_t(sourceIndex)]);
     sourceHolder->m_children.erase(sourceHolder->m_children.begin() + sourceIndex);
+    sourceHolder->RenumberChildren(sourceIndex);
     moving->m_parent = destHolder;
+    moving->SetLevel(destHolder->m_level + 1);
     destHolder->m_children.insert(destHolder->m_children.begin() + index, std::move(moving));
+    destHolder->RenumberChildren(sameParent ? std::min(index, sourceIndex) : index);
     Notify([&](TTocTreeObserver &o) { o.RowMoved(row); });
     return true;
 }

@@ -34,10 +34,11 @@ public:
     TTocRow *NextSibling() const;
     TTocRow *PrevSibling() const;
     // The position among the siblings (top-level rows among the top level);
-    // -1 for a detached row.
-    int Index() const;
-    // 0 for a top-level row (and the top of a detached subtree).
-    int Level() const;
+    // -1 for a detached row. Kept by the tree: no search.
+    int Index() const { return m_parent ? m_index : -1; }
+    // 0 for a top-level row (and the top of a detached subtree). Kept by the
+    // tree: no climb to the root.
+    int Level() const { return m_level; }
     // The next and previous row in TOC order (depth-first pre-order).
     TTocRow *Next() const;
     TTocRow *Previous() const;
@@ -52,9 +53,15 @@ private:
     bool IsTreeRoot() const { return m_rootOf != nullptr; }
     // The next row in TOC order that lies below Top (none: anywhere).
     TTocRow *NextWithin(const TTocRow *top) const;
+    // Gives the children from First on their positions again.
+    void RenumberChildren(int first);
+    // Gives the row the level Level and its subtree the levels below it.
+    void SetLevel(int level);
 
     TTocRow *m_parent = nullptr;  // the tree's hidden root for top-level rows
     TTocTree *m_rootOf = nullptr; // set on a tree's hidden root only
+    int m_index = 0;              // the position in m_parent's children
+    int m_level = 0;              // -1 for the hidden root
     std::unique_ptr<TBaseNode> m_node;
     std::vector<std::unique_ptr<TTocRow>> m_children;
 };
@@ -132,6 +139,9 @@ private:
     // The parent as observers see it: none for the top level.
     static TTocRow *ObservedParent(TTocRow *holder);
     void CheckOwnRow(const TTocRow *row) const;
+    // Takes Row out of the tree with the observers told; its levels stay as
+    // they were.
+    std::unique_ptr<TTocRow> Detach(TTocRow *row);
     template <class Call> void Notify(Call call) const;
 
     std::unique_ptr<TTocRow> m_root;

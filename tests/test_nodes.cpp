@@ -150,6 +150,40 @@ TEST(Nodes, FindNodeByIDIgnoresAsciiCaseAndStaysInItsSubtree)
     EXPECT_EQ(p.queries.FindNodeByID("{unknown}"), nullptr);
 }
 
+// Exports and the project check ask thousands of lookups: while an index
+// scope lives they come from an index, with the very answers of a walk.
+TEST(Nodes, AnIndexScopeAnswersAsTheWalkDoes)
+{
+    Project p;
+    // Two nodes sharing an ID in different case: the first in TOC order wins.
+    p.intro2->SetID("{0000000A-0000-0000-0000-00000000000B}");
+    p.lastRow->Node()->SetID("{0000000a-0000-0000-0000-00000000000B}");
+    const QStringList ids{p.intro2->ID(),
+                          p.lastRow->Node()->ID().toLower(),
+                          p.linkRow->Node()->ID(),
+                          p.projectRow->Node()->ID(),
+                          "{unknown}",
+                          ""};
+    std::vector<TBaseNode *> walked;
+    for (const QString &id : ids)
+        walked.push_back(p.queries.FindNodeByID(id));
+    TTopicNode *last = p.queries.LastTopic();
+    EXPECT_EQ(walked[1], p.intro2);
+    {
+        const TTocIndexScope index(p.queries);
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(p.queries.FindNodeByID(ids[i]), walked[size_t(i)]) << ids[i].toStdString();
+        EXPECT_EQ(p.queries.LastTopic(), last);
+        // A start row still walks its own subtree.
+        EXPECT_EQ(p.queries.FindNodeByID(p.linkRow->Node()->ID(), p.lastRow), nullptr);
+        EXPECT_EQ(TopicIDOf(p.queries.LastTopic(p.introRow)), "Intro2");
+    }
+    // Once the scope is gone the tree answers as it is now.
+    TTocRow *added = p.tree.AddChild(nullptr, NewNode<TTopicNode>("after"));
+    EXPECT_EQ(p.queries.FindNodeByID(added->Node()->ID()), added->Node());
+    EXPECT_EQ(p.queries.LastTopic(), added->Node());
+}
+
 TEST(Nodes, FirstLastAndParentTopics)
 {
     Project p;

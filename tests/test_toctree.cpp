@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QStringList>
+
+#include <functional>
 
 namespace {
 
@@ -313,4 +316,76 @@ TEST(TocTree, RefusesRowsOfAnotherTree)
     EXPECT_THROW(f.tree.MoveRow(f.A, foreign, 0), std::invalid_argument);
     EXPECT_THROW(f.tree.AddChild(foreign, Named("y")), std::invalid_argument);
     EXPECT_EQ(other.TopLevelCount(), 1);
+}
+
+// Positions and levels are kept by the tree, not searched: after any mix of
+// changes they must agree with what a search through the structure finds.
+TEST(TocTree, KeptPositionsAndLevelsAgreeWithTheStructure)
+{
+    TTocTree tree;
+    QRandomGenerator random(16);
+    std::vector<std::unique_ptr<TTocRow>> detached;
+    const auto rows = [&] {
+        std::vector<TTocRow *> all;
+        tree.IterateSubtree(nullptr, [&](TTocRow &row) {
+            all.push_back(&row);
+            return false;
+        });
+        return all;
+    };
+    const auto anyRow = [&]() -> TTocRow * {
+        const std::vector<TTocRow *> all = rows();
+        const int pick = random.bounded(int(all.size()) + 1);
+        return pick == int(all.size()) ? nullptr : all[size_t(pick)];
+    };
+    // Row's level and its children's positions and levels, all the way down.
+    const std::function<void(const TTocRow &, int)> checkSubtree = [&](const TTocRow &row,
+                                                                       int level) {
+        EXPECT_EQ(row.Level(), level);
+        for (int i = 0; i < row.ChildCount(); ++i) {
+            EXPECT_EQ(row.Child(i)->Index(), i);
+            checkSubtree(*row.Child(i), level + 1);
+        }
+    };
+
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        TTocRow *row = anyRow();
+        TTocRow *place = anyRow();
+        const int index = random.bounded(-1, 4);
+        switch (random.bounded(6)) {
+        case 0:
+        case 1:
+            tree.InsertChild(place, index, Named(QString::number(step)));
+            break;
+        case 2:
+            if (row && !row->Contains(place))
+                tree.MoveRow(row, place, index);
+            break;
+        case 3:
+            if (row && random.bounded(3) == 0)
+                tree.DeleteRow(row);
+            break;
+        case 4:
+            if (row) {
+                detached.push_back(tree.TakeRow(row));
+                checkSubtree(*detached.back(), 0);
+                EXPECT_EQ(detached.back()->Index(), -1);
+            }
+            break;
+        case 5:
+            if (!detached.empty()) {
+                tree.InsertRow(place, index, std::move(detached.back()));
+                detached.pop_back();
+            }
+            break;
+        }
+        for (int i = 0; i < tree.TopLevelCount(); ++i) {
+            EXPECT_EQ(tree.TopLevelRow(i)->Index(), i);
+            checkSubtree(*tree.TopLevelRow(i), 0);
+        }
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(rows().size(), 50u);
 }
