@@ -114,6 +114,8 @@ bool TExporterChm::Execute(TOutputLog &log)
         return false;
     }
     const THelpCompiler compiler(m_config.HtmlHelpWS());
+    // Keywords and links look their topics up by ID.
+    const TTocIndexScope index(Project());
 
     const QString outputFolder = QFileInfo(FileName()).absolutePath();
     ClearDirectory(WorkingDirectory());
@@ -165,7 +167,7 @@ void TExporterChm::ExportNode(TTocTree &tree, TTocRow &node)
     const auto *topic = dynamic_cast<const TTopicNode *>(data);
     const auto *link = dynamic_cast<const TTopicLink *>(data);
     if (topic && topic->TopicWithText()) {
-        BuildTopicPage(tree, node, WorkingDirectory());
+        m_pageRows.push_back(&node);
         m_pages << PageFileName(*topic);
         if (!topic->ContextNb().isEmpty()) {
             m_defines << OneLine(QStringLiteral("#define ") + topic->TopicID() + ' ' +
@@ -213,6 +215,9 @@ void TExporterChm::WriteContentsFile()
     out.AddLine(QStringLiteral("</object>"));
     out.AddLine(QString());
     WalkTree();
+    // The pages are built on every core once the walk has found them all,
+    // before the contents file is saved, as if each came with its entry.
+    BuildTopicPages(m_pageRows, WorkingDirectory());
     out.AddLine(QString());
     out.EndBlock(false);
     WriteSitemapEnd(out);

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class TFvtConfig;
 class THelpCompiler;
 class TKeywordRow;
@@ -36,8 +38,8 @@ public:
     const QString &IndexFileName() const { return m_indexFileName; }
 
 protected:
-    // Writes the page of a topic with text and the contents entry of every
-    // topic and link.
+    // Notes the page of a topic with text, built once the walk is done, and
+    // writes the contents entry of every topic and link.
     void ExportNode(TTocTree &tree, TTocRow &node) override;
 
 private:
@@ -58,6 +60,7 @@ private:
     QStringList m_defines;
     QStringList m_aliases;
     QStringList m_pages;
+    std::vector<const TTocRow *> m_pageRows;
     QString m_indexFileName;
     TScriptGenerator m_scriptWriter;
     TScriptGenerator m_tocWriter;

@@ -27,6 +27,8 @@ TExporterHtml::TExporterHtml(TProject &project, const QString &fileName)
 bool TExporterHtml::Execute(TOutputLog &log)
 {
     m_sequence = 0;
+    m_pageRows.clear();
+    const TTocIndexScope index(Project());
     if (!QDir().mkpath(m_filesDir)) {
         log.AddError(' ' + ExportFolderError(m_filesDir) + ' ');
         return false;
@@ -37,6 +39,7 @@ bool TExporterHtml::Execute(TOutputLog &log)
         m_framesetWriter.SaveToFile(0);
         WriteTocHead();
         WalkTree();
+        BuildTopicPages(m_pageRows, m_filesDir);
         WriteTocEnd();
         // Captions and addresses are script strings: characters the code
         // page lacks are written as script escapes.
@@ -66,7 +69,7 @@ void TExporterHtml::ExportNode(TTocTree &tree, TTocRow &node)
     if (const auto *topic = dynamic_cast<const TTopicNode *>(data)) {
         if (topic->TopicWithText()) {
             AddTocEntry(number, parentNumber, topic->Caption(), topic->ID() + ".htm");
-            BuildTopicPage(tree, node, m_filesDir);
+            m_pageRows.push_back(&node);
         } else {
             AddTocEntry(number, parentNumber, topic->Caption(),
                         QStringLiteral("javascript:void(0);"));

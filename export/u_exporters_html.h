@@ -22,7 +22,7 @@ public:
 
 protected:
     // Numbers the node for the tree menu, adds its entry to the table of
-    // contents and writes its page.
+    // contents and notes its page, which is built once the walk is done.
     void ExportNode(TTocTree &tree, TTocRow &node) override;
 
 private:
@@ -35,6 +35,8 @@ private:
     void AddTocEntry(int number, int parentNumber, const QString &caption, const QString &url);
 
     int m_sequence = 0;
+    // The rows whose pages are built, in TOC order.
+    std::vector<const TTocRow *> m_pageRows;
     QString m_filesDir;
     TScriptGenerator m_framesetWriter;
     TScriptGenerator m_tocWriter;

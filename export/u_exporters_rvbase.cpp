@@ -10,11 +10,13 @@
 #include "model/u_nodes.h"
 #include "model/u_toctree.h"
 #include "model/u_variables.h"
+#include "util/u_orderedwork.h"
 #include "util/u_scriptgen.h"
 #include "util/u_utils.h"
 #include "util/u_workdir.h"
 
 #include <QDir>
+#include <QTextCursor>
 #include <QTextDocument>
 
 namespace {
@@ -81,29 +83,99 @@ TExporterRVBase::TExporterRVBase(TProject &project, const QString &fileName, TPa
             "Error exporting project - Cannot create or access temporary directory"));
 }
 
-void TExporterRVBase::BuildTopicPage(TTocTree &, TTocRow &node, const QString &directory)
+namespace {
+
+// The writer's hooks for one page: its links are resolved from its own row,
+// so pages of different rows can be built at the same time.
+class TTopicPageHooks : public THTMLWriterHooks
 {
-    const auto *topic = dynamic_cast<const TTopicNode *>(node.Node());
-    if (!topic)
-        return;
-    if (!IsPageName(topic->ID()))
-        throw EExportError(
-            QStringLiteral("The topic \"%1\" has the ID \"%2\", which cannot name a page file.")
-                .arg(topic->Caption(), topic->ID()));
-    const QString fileName = directory + PageAddress(*topic);
+public:
+    TTopicPageHooks(const TExporterRVBase &exporter, const TTocRow &row)
+        : m_exporter(exporter), m_row(row)
+    {}
+
+    void DoSaveHTMLExtra(QString &code) override { m_exporter.SaveHTMLExtra(code); }
+    void DoWriteHyperlink(const QString &target, QString &address, THTMLAttributes &extras) override
+    {
+        m_exporter.WriteHyperlink(&m_row, target, address, extras);
+    }
+
+private:
+    const TExporterRVBase &m_exporter;
+    const TTocRow &m_row;
+};
+
+EExportError PageError(const TTopicNode &topic, const EFolivantError &error)
+{
+    return EExportError(QStringLiteral("The page of the topic \"%1\" cannot be written: %2")
+                            .arg(topic.Caption(), error.Message()));
+}
+
+} // namespace
+
+THTMLPage TExporterRVBase::MakeTopicPage(const TTocRow &row) const
+{
+    const auto &topic = static_cast<const TTopicNode &>(*row.Node());
     try {
         QTextDocument page;
-        if (!topic->Content().isEmpty())
-            LoadDocumentStream(page, topic->Content());
+        page.setUndoRedoEnabled(false);
+        if (!topic.Content().isEmpty())
+            LoadDocumentStream(page, topic.Content());
+        // The additions in one edit block: outside one, every insertion has
+        // Qt lay out its paragraph to place the cursor.
+        QTextCursor editing(&page);
+        editing.beginEditBlock();
         SubstituteVariables(page);
         const TProjectNode *projectNode = Project().ProjectNode();
-        FrameTopicPage(page, PagePropertiesAt(projectNode, node.Level()), topic->TopicTitle(),
+        FrameTopicPage(page, PagePropertiesAt(projectNode, row.Level()), topic.TopicTitle(),
                        projectNode ? projectNode->Copyright() : QString(), Project().DefaultFont());
-        THTMLWriter(*this).SaveToFile(page, fileName, topic->Caption());
+        editing.endEditBlock();
+        TTopicPageHooks hooks(*this, row);
+        return THTMLWriter(hooks).BuildPage(page, topic.Caption());
     } catch (const EFolivantError &error) {
-        throw EExportError(QStringLiteral("The page of the topic \"%1\" cannot be written: %2")
-                               .arg(topic->Caption(), error.Message()));
+        throw PageError(topic, error);
     }
+}
+
+void TExporterRVBase::WriteTopicPage(const TTopicNode &topic, const THTMLPage &page,
+                                     const QString &directory, TPictureNamer &namer)
+{
+    try {
+        THTMLWriter(*this).WritePage(page, directory + PageAddress(topic), namer);
+    } catch (const EFolivantError &error) {
+        throw PageError(topic, error);
+    }
+}
+
+void TExporterRVBase::BuildTopicPage(TTocTree &, TTocRow &node, const QString &directory)
+{
+    BuildTopicPages({&node}, directory);
+}
+
+void TExporterRVBase::BuildTopicPages(const std::vector<const TTocRow *> &rows,
+                                      const QString &directory)
+{
+    std::vector<const TTocRow *> pages;
+    for (const TTocRow *row : rows) {
+        const auto *topic = dynamic_cast<const TTopicNode *>(row->Node());
+        if (!topic)
+            continue;
+        if (!IsPageName(topic->ID()))
+            throw EExportError(
+                QStringLiteral("The topic \"%1\" has the ID \"%2\", which cannot name a page file.")
+                    .arg(topic->Caption(), topic->ID()));
+        pages.push_back(row);
+    }
+    if (pages.empty())
+        return;
+    TPictureNamer namer(directory);
+    RunInOrder<THTMLPage>(
+        int(pages.size()), WorkThreads(m_pageThreads),
+        [&](int i) { return MakeTopicPage(*pages[size_t(i)]); },
+        [&](int i, THTMLPage &page) {
+            WriteTopicPage(static_cast<const TTopicNode &>(*pages[size_t(i)]->Node()), page,
+                           directory, namer);
+        });
 }
 
 void TExporterRVBase::SubstituteVariables(QTextDocument &page) const
@@ -126,6 +198,11 @@ void TExporterRVBase::SubstituteVariables(QTextDocument &page) const
 
 void TExporterRVBase::DoSaveHTMLExtra(QString &code)
 {
+    SaveHTMLExtra(code);
+}
+
+void TExporterRVBase::SaveHTMLExtra(QString &code) const
+{
     if (m_target == TPageTarget::CompiledHelp)
         code = RelativeLinkScript;
     code += FixedHeadLine();
@@ -139,23 +216,30 @@ void TExporterRVBase::DoSaveImage(const QString &fileName)
 void TExporterRVBase::DoWriteHyperlink(const QString &target, QString &address,
                                        THTMLAttributes &extras)
 {
+    WriteHyperlink(CurrentNode(), target, address, extras);
+}
+
+void TExporterRVBase::WriteHyperlink(const TTocRow *row, const QString &target, QString &address,
+                                     THTMLAttributes &extras) const
+{
     const QStringList fields = ReadCommaText(target);
     if (fields.isEmpty())
         return;
     const QString &kind = fields[0];
     if (kind == QLatin1String("TopicLink"))
-        ResolveTopicLink(fields, address);
+        ResolveTopicLink(row, fields, address);
     else if (kind == QLatin1String("Navigation"))
-        ResolveNavigation(fields, address);
+        ResolveNavigation(row, fields, address);
     else if (kind == QLatin1String("URLTopic"))
         ResolveURLTopic(fields, address, extras);
     else if (kind == QLatin1String("FileLink"))
         ResolveFileLink(fields, address, extras);
 }
 
-void TExporterRVBase::ResolveTopicLink(const QStringList &fields, QString &address) const
+void TExporterRVBase::ResolveTopicLink(const TTocRow *row, const QStringList &fields,
+                                       QString &address) const
 {
-    const TTopicNode *topic = ResolveTarget(fields, Project(), CurrentNode());
+    const TTopicNode *topic = ResolveTarget(fields, Project(), row);
     if (!topic)
         return;
     // The page's own name, not the target's spelling of the ID: file names
@@ -166,9 +250,10 @@ void TExporterRVBase::ResolveTopicLink(const QStringList &fields, QString &addre
         address += '#' + AnchorName(fields[2]);
 }
 
-void TExporterRVBase::ResolveNavigation(const QStringList &fields, QString &address) const
+void TExporterRVBase::ResolveNavigation(const TTocRow *row, const QStringList &fields,
+                                        QString &address) const
 {
-    if (const TTopicNode *topic = ResolveTarget(fields, Project(), CurrentNode()))
+    if (const TTopicNode *topic = ResolveTarget(fields, Project(), row))
         address = PageAddress(*topic);
 }
 

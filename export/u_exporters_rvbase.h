@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 class QTextDocument;
 class TScriptGenerator;
 class TTopicNode;
@@ -46,6 +48,15 @@ public:
     // ".htm", its pictures beside it. Raises EExportError naming the topic
     // when its document cannot be read or the page cannot be written.
     void BuildTopicPage(TTocTree &tree, TTocRow &node, const QString &directory);
+    // BuildTopicPage for each of Rows in turn, the pages built on every core
+    // (PageThreads) and written in order, so the files are the same as one
+    // thread writes them. A failure stops at its page, as in turn. Links
+    // are resolved through the project: a caller with many pages holds a
+    // TTocIndexScope.
+    void BuildTopicPages(const std::vector<const TTocRow *> &rows, const QString &directory);
+    // The threads that build pages; 0, the default, means one per core.
+    int PageThreads() const { return m_pageThreads; }
+    void SetPageThreads(int threads) { m_pageThreads = threads; }
 
     // Every variable item whose name has a non-empty value shows that value,
     // tables at any depth included; the others keep their names.
@@ -57,16 +68,29 @@ public:
     void DoWriteHyperlink(const QString &target, QString &address,
                           THTMLAttributes &extras) override;
 
+    // What the hooks do for a page of Row; safe to ask from several threads
+    // while the project does not change.
+    void SaveHTMLExtra(QString &code) const;
+    void WriteHyperlink(const TTocRow *row, const QString &target, QString &address,
+                        THTMLAttributes &extras) const;
+
     // The four kinds of hyperlink target; Fields is the target string split
-    // into its fields. An unresolved link keeps the empty address.
-    void ResolveTopicLink(const QStringList &fields, QString &address) const;
-    void ResolveNavigation(const QStringList &fields, QString &address) const;
+    // into its fields, Row the row of the page the link is on. An unresolved
+    // link keeps the empty address.
+    void ResolveTopicLink(const TTocRow *row, const QStringList &fields, QString &address) const;
+    void ResolveNavigation(const TTocRow *row, const QStringList &fields, QString &address) const;
     void ResolveURLTopic(const QStringList &fields, QString &address,
                          THTMLAttributes &extras) const;
     void ResolveFileLink(const QStringList &fields, QString &address,
                          THTMLAttributes &extras) const;
 
 private:
+    // The page of Row's topic, built without writing anything.
+    THTMLPage MakeTopicPage(const TTocRow &row) const;
+    void WriteTopicPage(const TTopicNode &topic, const THTMLPage &page, const QString &directory,
+                        TPictureNamer &namer);
+
     TPageTarget m_target;
+    int m_pageThreads = 0;
     QStringList m_images;
 };

@@ -16,13 +16,13 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <optional>
 
 void THTMLWriterHooks::DoSaveHTMLExtra(QString &) {}
@@ -40,12 +40,16 @@ QString Attribute(const QString &name, const QString &value)
     return ' ' + name + "=\"" + EscapeText(value, false) + '"';
 }
 
-// A picture's bytes as they go into its file, and the file's extension.
-struct TPictureFile
+// A letter, then letters, digits, "_", ".", ":" and "-".
+bool IsPlainAttributeName(const QString &name)
 {
-    QByteArray bytes;
-    QString extension;
-};
+    const auto letter = [](QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (name.isEmpty() || !letter(name[0]))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [&](QChar c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == ':' || c == '-';
+    });
+}
 
 // An empty paragraph right before a table (that draws nothing of its own)
 // or right after one: the editor gives it no line, so the page leaves it
@@ -95,7 +99,7 @@ QByteArray ToJpeg(const QImage &image)
 
 // The picture file of the picture the document holds under Name: PNG, GIF
 // and JPEG as they are, anything else as JPEG. Empty when there is none.
-TPictureFile PictureToWrite(const QTextDocument &document, const QString &name)
+TPagePicture PictureToWrite(const QTextDocument &document, const QString &name)
 {
     const QByteArray bytes = PictureBytes(document, name);
     if (bytes.isEmpty())
@@ -216,16 +220,17 @@ private:
 class TPageBuilder
 {
 public:
-    TPageBuilder(const THTMLWriter &writer, const QTextDocument &document, QString pictureFolder)
-        : m_writer(writer), m_document(document), m_pictureFolder(std::move(pictureFolder)),
+    TPageBuilder(const THTMLWriter &writer, const QTextDocument &document)
+        : m_writer(writer), m_document(document),
           m_defaultColor(ColorToQColor(TextStyle0Color(document))),
           m_textStyles(QStringLiteral("ts"), TextCss(QTextCharFormat())),
           m_paragraphStyles(QStringLiteral("ps"), ParagraphCss(QTextBlockFormat()))
     {}
 
-    QString Page(const QString &title)
+    THTMLPage Page(const QString &title)
     {
         WriteFlow(m_document.rootFrame()->begin());
+        m_pieces << m_body;
 
         QString extra;
         m_writer.m_hooks.DoSaveHTMLExtra(extra);
@@ -246,9 +251,16 @@ public:
         page += "</style>" + LineEnd;
         if (!extra.isEmpty())
             page += extra + (extra.endsWith('\n') ? QString() : LineEnd);
-        page += "</head>" + LineEnd + "<body>" + LineEnd + m_body + "</body>" + LineEnd +
-                "</html>" + LineEnd;
-        return page;
+        page += "</head>" + LineEnd + "<body>" + LineEnd;
+        m_pieces.first().prepend(page);
+        m_pieces.last() += "</body>" + LineEnd + "</html>" + LineEnd;
+
+        THTMLPage built;
+        for (const QString &piece : std::as_const(m_pieces))
+            built.Pieces << ToAsciiCharRefBytes(piece);
+        built.PictureSlots = std::move(m_slots);
+        built.Pictures = std::move(m_pictureFiles);
+        return built;
     }
 
 private:
@@ -267,6 +279,30 @@ private:
     QString ParagraphCss(const QTextBlockFormat &format) const
     {
         return CssParagraphStyle(format, m_document.indentWidth());
+    }
+
+    // The classes by the index of the format in the document's collection:
+    // a page has a few formats and thousands of runs, and working out a
+    // format's declarations is the dearest part of writing a run.
+    QString TextClass(int formatIndex, const QTextCharFormat &format)
+    {
+        const auto known = m_textClasses.constFind(formatIndex);
+        if (known != m_textClasses.constEnd())
+            return *known;
+        const QString textClass = m_textStyles.ClassOf(TextCss(format), CssHoverStyle(format));
+        m_textClasses.insert(formatIndex, textClass);
+        return textClass;
+    }
+
+    QString ParagraphClass(const QTextBlock &block)
+    {
+        const int formatIndex = block.blockFormatIndex();
+        const auto known = m_paragraphClasses.constFind(formatIndex);
+        if (known != m_paragraphClasses.constEnd())
+            return *known;
+        const QString paragraphClass = m_paragraphStyles.ClassOf(ParagraphCss(block.blockFormat()));
+        m_paragraphClasses.insert(formatIndex, paragraphClass);
+        return paragraphClass;
     }
 
     // Blocks and frames of one frame or table cell, in order.
@@ -328,7 +364,7 @@ private:
             m_body += '<' + tag + Attribute("style", css) + '>' + LineEnd;
             lists << TOpenList{list, indent, "</" + tag + '>'};
         }
-        m_body += "<li class=\"" + m_paragraphStyles.ClassOf(ParagraphCss(format)) + "\">";
+        m_body += "<li class=\"" + ParagraphClass(block) + "\">";
         WriteInline(block);
         m_body += LineEnd;
     }
@@ -337,7 +373,7 @@ private:
     {
         const bool rule = format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
         if (!rule || block.length() > 1) {
-            m_body += "<p class=\"" + m_paragraphStyles.ClassOf(ParagraphCss(format)) + "\">";
+            m_body += "<p class=\"" + ParagraphClass(block) + "\">";
             WriteInline(block);
             m_body += "</p>" + LineEnd;
         }
@@ -483,13 +519,13 @@ private:
             } else if (format.objectType() != QTextFormat::NoObject) {
                 // A content item writes itself in its text style; other
                 // objects have nothing to show.
-                SetSpan(m_textStyles.ClassOf(TextCss(format), CssHoverStyle(format)));
+                SetSpan(TextClass(fragment.charFormatIndex(), format));
                 if (const auto item = TRVfvtBaseItem::FromFormat(format))
                     for (qsizetype i = 0; i < text.size(); ++i)
                         m_body += item->Html();
                 m_afterSpace = false;
             } else {
-                SetSpan(m_textStyles.ClassOf(TextCss(format), CssHoverStyle(format)));
+                SetSpan(TextClass(fragment.charFormatIndex(), format));
                 WriteText(text);
             }
         }
@@ -530,9 +566,8 @@ private:
         // Whatever a target string says, it never makes a link that runs script.
         if (!address.isEmpty() && !IsScriptAddress(address))
             m_body += Attribute("href", address);
-        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_.:-]*$"));
         for (const auto &[name, value] : extras)
-            if (plainName.match(name).hasMatch() && name.compare("href", Qt::CaseInsensitive) != 0)
+            if (IsPlainAttributeName(name) && name.compare("href", Qt::CaseInsensitive) != 0)
                 m_body += Attribute(name, value);
         m_body += '>';
     }
@@ -540,37 +575,41 @@ private:
     // Blanks that a browser would fold into one stay as the editor shows them.
     void WriteText(const QString &text)
     {
-        QString plain;
-        const auto flush = [&] {
-            m_body += EscapeText(plain, false);
-            plain.clear();
+        qsizetype run = 0; // where the plain text not yet written starts
+        const auto flush = [&](qsizetype end) {
+            AppendHtmlEscaped(m_body, QStringView(text).mid(run, end - run));
+            run = end + 1;
         };
-        for (const QChar c : text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
             if (c == ' ' && m_afterSpace) {
-                flush();
+                flush(i);
                 m_body += "&#160;";
             } else if (c == '\t') {
-                flush();
+                flush(i);
                 m_body += "<span style=\"white-space: pre\">\t</span>";
             } else if (c == QChar::LineSeparator || c == '\n') {
-                flush();
+                flush(i);
                 m_body += "<br />";
                 m_afterSpace = true;
                 continue;
-            } else {
-                plain += c;
             }
             m_afterSpace = c == ' ';
         }
-        flush();
+        flush(text.size());
     }
 
     void WritePicture(const QTextImageFormat &format)
     {
-        const QString file = PictureFile(format.name());
-        if (file.isEmpty())
+        const qsizetype picture = PictureOf(format.name());
+        if (picture < 0)
             return;
-        m_body += "<img" + Attribute("src", file) + Attribute("alt", QString());
+        // The file name goes in when the page is written.
+        m_body += "<img src=\"";
+        m_pieces << m_body;
+        m_body.clear();
+        m_slots << picture;
+        m_body += '"' + Attribute("alt", QString());
         if (format.width() > 0)
             m_body += Attribute("width", QString::number(qRound(format.width())));
         if (format.height() > 0)
@@ -582,53 +621,133 @@ private:
         m_body += Attribute("style", css) + " />";
     }
 
-    // The file a picture of the page is written to; a picture used twice on a
-    // page is written once.
-    QString PictureFile(const QString &name)
+    // The number of the page's picture the document holds under Name; -1
+    // when it holds none. A picture shown twice on a page is one file.
+    qsizetype PictureOf(const QString &name)
     {
-        auto known = m_pictures.constFind(name);
+        const auto known = m_pictures.constFind(name);
         if (known != m_pictures.constEnd())
             return *known;
-        const TPictureFile picture = PictureToWrite(m_document, name);
-        QString file;
-        if (!picture.bytes.isEmpty()) {
-            const QDir folder(m_pictureFolder);
-            do
-                file = THTMLWriter::PicturePrefix + QString::number(++m_pictureNumber) +
-                       picture.extension;
-            while (folder.exists(file));
-            m_writer.m_hooks.DoSaveImage(file);
-            WriteFile(folder.filePath(file), picture.bytes);
+        TPagePicture picture = PictureToWrite(m_document, name);
+        qsizetype number = -1;
+        if (!picture.Bytes.isEmpty()) {
+            number = m_pictureFiles.size();
+            m_pictureFiles << std::move(picture);
         }
-        m_pictures.insert(name, file);
-        return file;
+        m_pictures.insert(name, number);
+        return number;
     }
 
     const THTMLWriter &m_writer;
     const QTextDocument &m_document;
-    const QString m_pictureFolder;
     const QColor m_defaultColor;
     TStyleTable m_textStyles;
     TStyleTable m_paragraphStyles;
+    QHash<int, QString> m_textClasses;
+    QHash<int, QString> m_paragraphClasses;
+    // The page written so far is m_pieces followed by m_body; between two
+    // pieces goes the file name of the picture m_slots says.
+    QStringList m_pieces;
+    QList<qsizetype> m_slots;
     QString m_body;
     QString m_span;
     std::optional<QString> m_link;
     bool m_afterSpace = true;
-    int m_pictureNumber = 0;
-    QHash<QString, QString> m_pictures;
+    QHash<QString, qsizetype> m_pictures;
+    QList<TPagePicture> m_pictureFiles;
 };
 
+QByteArray THTMLPage::Bytes(const QStringList &names) const
+{
+    qsizetype size = 0;
+    for (const QByteArray &piece : Pieces)
+        size += piece.size();
+    QByteArray bytes;
+    bytes.reserve(size + PictureSlots.size() * 16);
+    for (qsizetype i = 0; i < Pieces.size(); ++i) {
+        if (i > 0)
+            bytes += names.value(PictureSlots[i - 1]).toLatin1();
+        bytes += Pieces[i];
+    }
+    return bytes;
+}
+
+TPictureNamer::TPictureNamer(const QString &folder)
+{
+    // Links, broken ones too, and folders count: a picture never goes
+    // through or over them.
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries)
+        m_taken.insert(entry.toLower());
+}
+
+bool TPictureNamer::Taken(int number, const QString &extension) const
+{
+    return m_taken.contains(THTMLWriter::PicturePrefix + QString::number(number) + extension);
+}
+
+QStringList TPictureNamer::NamePage(const QList<TPagePicture> &pictures)
+{
+    QStringList names;
+    int counter = 0;
+    for (const TPagePicture &picture : pictures) {
+        const QString extension = picture.Extension.toLower();
+        auto firstFree = m_firstFree.find(extension);
+        if (firstFree == m_firstFree.end())
+            firstFree = m_firstFree.insert(extension, 1);
+        while (Taken(*firstFree, extension))
+            ++*firstFree;
+        // Every number below the first free one is taken, so the search
+        // starts past the page's last picture or there, whichever is later.
+        int number = std::max(counter + 1, *firstFree);
+        while (Taken(number, extension))
+            ++number;
+        const QString name = THTMLWriter::PicturePrefix + QString::number(number) + extension;
+        m_taken.insert(name);
+        names << name;
+        counter = number;
+    }
+    return names;
+}
+
 THTMLWriter::THTMLWriter(THTMLWriterHooks &hooks) : m_hooks(hooks) {}
+
+THTMLPage THTMLWriter::BuildPage(const QTextDocument &document, const QString &title) const
+{
+    return TPageBuilder(*this, document).Page(title);
+}
+
+QStringList THTMLWriter::WritePictures(const THTMLPage &page, const QString &folder,
+                                       TPictureNamer &namer) const
+{
+    const QStringList names = namer.NamePage(page.Pictures);
+    const QDir dir(folder);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        m_hooks.DoSaveImage(names[i]);
+        WriteFile(dir.filePath(names[i]), page.Pictures[i].Bytes);
+    }
+    return names;
+}
+
+void THTMLWriter::WritePage(const THTMLPage &page, const QString &fileName,
+                            TPictureNamer &namer) const
+{
+    const QStringList names = WritePictures(page, QFileInfo(fileName).absolutePath(), namer);
+    WriteFile(fileName, page.Bytes(names));
+}
 
 QByteArray THTMLWriter::PageHTML(const QTextDocument &document, const QString &title,
                                  const QString &pictureFolder)
 {
-    TPageBuilder builder(*this, document, pictureFolder);
-    return ToAsciiCharRefs(builder.Page(title)).toLatin1();
+    const THTMLPage page = BuildPage(document, title);
+    TPictureNamer namer(pictureFolder);
+    return page.Bytes(WritePictures(page, pictureFolder, namer));
 }
 
 void THTMLWriter::SaveToFile(const QTextDocument &document, const QString &fileName,
                              const QString &title)
 {
-    WriteFile(fileName, PageHTML(document, title, QFileInfo(fileName).absolutePath()));
+    TPictureNamer namer(QFileInfo(fileName).absolutePath());
+    WritePage(BuildPage(document, title), fileName, namer);
 }

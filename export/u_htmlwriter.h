@@ -10,8 +10,12 @@
 // and every text and attribute value escaped.
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -40,6 +44,53 @@ public:
     virtual void DoWriteHyperlink(const QString &target, QString &address, THTMLAttributes &extras);
 };
 
+// A picture a page shows, as it goes into its file.
+struct TPagePicture
+{
+    QByteArray Bytes;
+    // With its dot: ".png", ".gif" or ".jpg".
+    QString Extension;
+};
+
+// A page built apart from the folder it goes into: its bytes, cut where the
+// file names of its pictures go, since those names depend on what the folder
+// holds by the time the page is written.
+struct THTMLPage
+{
+    // One more piece than slots: between piece I and piece I + 1 goes the file
+    // name of Pictures[PictureSlots[I]].
+    QList<QByteArray> Pieces;
+    QList<qsizetype> PictureSlots;
+    // Each distinct picture once, in the order the page first shows it.
+    QList<TPagePicture> Pictures;
+
+    // The page with Names (one per picture) put in.
+    QByteArray Bytes(const QStringList &names) const;
+};
+
+// Names the picture files of the pages written into one folder, as pages
+// have always numbered them: each page counts from 1 and takes the next
+// number whose file is not there yet, so the pictures of later pages, and
+// of later runs into the same folder, are numbered past those already there
+// ("img_1.png", "img_2.jpg", ...). The folder is listed once; names handed
+// out count as taken from then on.
+class TPictureNamer
+{
+public:
+    explicit TPictureNamer(const QString &folder);
+
+    // The file names of one page's pictures, in the page's order.
+    QStringList NamePage(const QList<TPagePicture> &pictures);
+
+private:
+    bool Taken(int number, const QString &extension) const;
+
+    // The folder's entries, lower-cased: some systems ignore case in names.
+    QSet<QString> m_taken;
+    // By extension, a number below which every number is taken.
+    QHash<QString, int> m_firstFree;
+};
+
 class THTMLWriter
 {
 public:
@@ -49,10 +100,19 @@ public:
 
     explicit THTMLWriter(THTMLWriterHooks &hooks);
 
-    // Writes the document as the page FileName with the given title, and its
-    // pictures into the same folder. PNG, GIF and JPEG pictures are written
-    // as they are, any other picture as JPEG. Raises EExportError naming the
-    // file that cannot be written.
+    // Builds the page of the document with the given title; nothing is
+    // written. The hooks are asked for the head extra and the links; several
+    // writers with hooks of their own may build pages at the same time.
+    // PNG, GIF and JPEG pictures go as they are, any other as JPEG.
+    THTMLPage BuildPage(const QTextDocument &document, const QString &title) const;
+
+    // Names the page's pictures with Namer (telling the hooks each name),
+    // writes them into FileName's folder and then the page as FileName.
+    // Raises EExportError naming the file that cannot be written.
+    void WritePage(const THTMLPage &page, const QString &fileName, TPictureNamer &namer) const;
+
+    // Builds and writes the document as the page FileName with the given
+    // title, and its pictures into the same folder.
     void SaveToFile(const QTextDocument &document, const QString &fileName, const QString &title);
 
     // The page as SaveToFile writes it; pictures go into PictureFolder.
@@ -61,6 +121,10 @@ public:
 
 private:
     friend class TPageBuilder;
+
+    // Names and writes the page's pictures into Folder; returns their names.
+    QStringList WritePictures(const THTMLPage &page, const QString &folder,
+                              TPictureNamer &namer) const;
 
     THTMLWriterHooks &m_hooks;
 };

@@ -6,6 +6,8 @@
 #include "content/u_rvitems.h"
 #include "tests/documents.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -58,5 +60,67 @@ QByteArray RichContent(const QString &ownID)
     cursor.insertBlock();
     InsertItem(cursor, TRVfvtAnchor("Part two"));
     cursor.insertText("Part two starts here");
+    return SaveDocumentStream(document);
+}
+
+void TExportFixture::AddVariedTopics(int count)
+{
+    std::vector<TTopicNode *> topics;
+    TTocRow *chapter = nullptr;
+    TTocRow *section = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const QString caption = QStringLiteral("Topic %1").arg(i);
+        TTocRow *row;
+        if (i % 20 == 0)
+            row = chapter = section = AddTopic(ProjectRow(), caption, i % 40 != 20);
+        else if (i % 5 == 0)
+            row = section = AddTopic(chapter, caption);
+        else
+            row = AddTopic(section, caption);
+        topics.push_back(&Topic(row));
+        if (i % 9 == 4)
+            AddLink(section, QStringLiteral("Web %1").arg(i),
+                    QStringLiteral("https://example.com"));
+    }
+    for (size_t i = 0; i < topics.size(); ++i)
+        topics[i]->SetContent(VariedContent(int(i), topics[(i * 7 + 3) % topics.size()]->ID()));
+}
+
+QByteArray VariedContent(int i, const QString &otherID)
+{
+    QTextDocument document;
+    if (i % 4 == 0) {
+        BuildRichDocument(document);
+        return SaveDocumentStream(document);
+    }
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("Topic %1 with \u00e9t\u00e9 and a tab\there. ").arg(i));
+    const QStringList targets{WriteCommaText({"TopicLink", otherID}),
+                              WriteCommaText({"Navigation", "next", "sibling"}),
+                              WriteCommaText({"Navigation", "previous"}),
+                              WriteCommaText({"Navigation", "parent"}),
+                              WriteCommaText({"Navigation", "last"}),
+                              WriteCommaText({"URLTopic", "https://example.com", "blank"}),
+                              WriteCommaText({"FileLink", "docs\\manual.pdf", "relative"})};
+    for (const QString &target : targets) {
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(target);
+        cursor.insertText(QStringLiteral("link"), link);
+        cursor.insertText(QStringLiteral(" "), QTextCharFormat());
+    }
+    InsertItem(cursor, TRVfvtVariable("Product"));
+    QImage image(5 + i % 4, 3, QImage::Format_RGB32);
+    image.fill(QColor(i * 37 % 256, 90, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const char *const formats[] = {"PNG", "JPEG", "BMP"};
+    image.save(&buffer, formats[i % 3]);
+    const QString name = QStringLiteral("picture-%1").arg(i);
+    AddPicture(document, name, bytes);
+    QTextImageFormat picture;
+    picture.setName(name);
+    cursor.insertImage(picture);
     return SaveDocumentStream(document);
 }

@@ -28,6 +28,9 @@ protected:
 
     // A path in the output folder.
     QString OutputPath(const QString &name) const { return m_output.filePath(name); }
+    // Count topics in chapters of sections (VariedContent each), with a web
+    // link and an empty topic here and there.
+    void AddVariedTopics(int count);
 
     TWorkingDirectoryScope m_scope{{}};
     QTemporaryDir m_output;
@@ -41,3 +44,8 @@ QByteArray TextContent(const QString &text);
 // A document of text with a variable "Product", a link to the anchor "Part
 // two" further down in the topic OwnID, a table, a picture and that anchor.
 QByteArray RichContent(const QString &ownID);
+
+// Documents of many kinds for topic I: the rich test document, or text with
+// links of every kind (one to the topic OtherID) and a picture as PNG, JPEG
+// or in a format pages convert to JPEG.
+QByteArray VariedContent(int i, const QString &otherID);

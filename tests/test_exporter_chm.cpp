@@ -557,3 +557,22 @@ TEST_F(ChmExport, RealChmcmdMakesAHelpFileThatChmlibReadsBack)
 }
 
 } // namespace
+
+// The pages are built on every core and written as one thread writes them.
+TEST_F(ChmExport, PagesAreTheSameOnEveryCore)
+{
+    ProjectNode().Variables()->Add("Product", "Folivant");
+    AddVariedTopics(60);
+    StandIn("chmcmd");
+    const auto compiled = [&](int threads) {
+        QDir(OutputPath("capture")).removeRecursively();
+        QDir().mkpath(OutputPath("capture"));
+        TExporterChm exporter(m_project, HelpFile(), *m_config);
+        exporter.SetPageThreads(threads);
+        EXPECT_TRUE(exporter.Execute(m_log)) << m_log.Text().toStdString();
+        return FilesBelow(OutputPath("capture"));
+    };
+    const QMap<QString, QByteArray> oneThread = compiled(1);
+    EXPECT_GT(oneThread.size(), 100);
+    EXPECT_TRUE(compiled(4) == oneThread);
+}

@@ -2,7 +2,9 @@
 // assumes: everything outside printable ASCII as a decimal character reference.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // Every character above U+007E becomes "&#" + its code point in decimal + ";"
 // (decimal, because HTML Help compilers drop hexadecimal references).
@@ -11,3 +13,5 @@
 // non-characters are dropped; a lone surrogate becomes U+FFFD. The result is
 // pure ASCII.
 QString ToAsciiCharRefs(const QString &text);
+// The same, as the bytes of the ASCII text.
+QByteArray ToAsciiCharRefBytes(QStringView text);

@@ -106,36 +106,45 @@ QString EscapeForScript(const QString &text)
     return result;
 }
 
-QString EscapeForHtml(const QString &text)
+} // namespace
+
+void AppendHtmlEscaped(QString &out, QStringView text)
 {
-    QString result;
-    result.reserve(text.size() + text.size() / 8);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    // Plain text, nearly all of it, goes over in runs.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String reference;
+        switch (text[i].unicode()) {
         case '"':
-            result += QLatin1String("&quot;");
+            reference = QLatin1String("&quot;");
             break;
         case '<':
-            result += QLatin1String("&lt;");
+            reference = QLatin1String("&lt;");
             break;
         case '>':
-            result += QLatin1String("&gt;");
+            reference = QLatin1String("&gt;");
             break;
         case '&':
-            result += QLatin1String("&amp;");
+            reference = QLatin1String("&amp;");
             break;
         default:
-            result += c;
+            continue;
         }
+        out.append(text.mid(run, i - run));
+        out.append(reference);
+        run = i + 1;
     }
-    return result;
+    out.append(text.mid(run));
 }
-
-} // namespace
 
 QString EscapeText(const QString &text, bool forScript)
 {
-    return forScript ? EscapeForScript(text) : EscapeForHtml(text);
+    if (forScript)
+        return EscapeForScript(text);
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    AppendHtmlEscaped(result, text);
+    return result;
 }
 
 bool IsScriptAddress(const QString &address)

@@ -41,6 +41,8 @@ bool StartsWith(const QString &text, const QString &prefix, bool ignoreCase);
 // ">" and the line and paragraph separators as \uXXXX) or for HTML text
 // (&quot; &lt; &gt; &amp;).
 QString EscapeText(const QString &text, bool forScript);
+// Appends Text escaped for HTML text to Out.
+void AppendHtmlEscaped(QString &out, QStringView text);
 
 // True when a browser would run the address as script (javascript:,
 // vbscript:, data: and the older script schemes), read as browsers read it:
