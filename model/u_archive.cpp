@@ -1,5 +1,6 @@
 #include "model/u_archive.h"
 
+#include "util/u_orderedwork.h"
 #include "util/u_replacefile.h"
 #include "util/u_utils.h"
 
@@ -9,12 +10,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -135,50 +139,6 @@ qint64 ClaimedUnpackedBytes(zip_t *archive)
     return total;
 }
 
-// Writes one member to Target through Buffer, whatever its size; an empty
-// result means success. A member that unpacks to more than it claims is cut
-// off there: Overrun is then set, and nothing is left at Target.
-QString ExtractMember(zip_t *archive, zip_uint64_t index, const QString &target, QByteArray &buffer,
-                      bool &overrun)
-{
-    const qint64 claimed = ClaimedSize(archive, index);
-    qint64 written = 0;
-    zip_file_t *member = zip_fopen_index(archive, index, 0);
-    if (!member)
-        return ZipText(archive);
-    QFile out(target);
-    QString problem;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        problem = out.errorString();
-    } else {
-        for (;;) {
-            const zip_int64_t count = zip_fread(member, buffer.data(), zip_uint64_t(buffer.size()));
-            if (count < 0) {
-                problem = QString::fromUtf8(zip_file_strerror(member));
-                break;
-            }
-            if (count == 0)
-                break;
-            written += count;
-            if (claimed < 0 || written > claimed) {
-                overrun = true;
-                problem = QStringLiteral("unpacks to more than the %1 it claims")
-                              .arg(DataSize(std::max<qint64>(claimed, 0)));
-                break;
-            }
-            if (out.write(buffer.constData(), count) != count) {
-                problem = out.errorString();
-                break;
-            }
-        }
-        out.close();
-    }
-    zip_fclose(member);
-    if (!problem.isEmpty())
-        QFile::remove(target);
-    return problem;
-}
-
 bool IsLink(zip_t *archive, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
@@ -226,6 +186,218 @@ QString MemberNameProblem(const QString &name)
     return {};
 }
 
+// A member as it comes out of the archive, before it is unpacked.
+struct TRawMember
+{
+    QString Name; // as the archive gives it
+    qint64 Claimed = -1;
+    quint32 Crc = 0;
+    // The data as stored: deflated, or stored as they are.
+    QByteArray Packed;
+    bool Deflated = false;
+    // Packed another way, the member was unpacked by libzip into Unpacked.
+    bool ThroughLibzip = false;
+    QByteArray Unpacked;
+    QString Problem;
+};
+
+struct TUnpacked
+{
+    QByteArray Bytes;
+    QString Problem;
+    bool Overrun = false;
+};
+
+QString OverrunProblem(qint64 claimed)
+{
+    return QStringLiteral("unpacks to more than the %1 it claims")
+        .arg(DataSize(std::max<qint64>(claimed, 0)));
+}
+
+// Reads a member through libzip into Out, Expected bytes as a rule; more
+// than Limit sets Overrun and stops. Empty on success, else the reason.
+QString ReadThroughLibzip(zip_t *archive, zip_uint64_t index, zip_flags_t flags, qint64 expected,
+                          qint64 limit, QByteArray &out, bool &overrun)
+{
+    zip_file_t *member = zip_fopen_index(archive, index, flags);
+    if (!member)
+        return ZipText(archive);
+    QString problem;
+    out.reserve(std::clamp<qint64>(expected, 0, std::max<qint64>(limit, 0)));
+    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+    for (;;) {
+        const zip_int64_t count = zip_fread(member, buffer.data(), zip_uint64_t(buffer.size()));
+        if (count < 0) {
+            problem = QString::fromUtf8(zip_file_strerror(member));
+            break;
+        }
+        if (count == 0)
+            break;
+        if (limit < 0 || out.size() + count > limit) {
+            overrun = true;
+            break;
+        }
+        out.append(buffer.constData(), count);
+    }
+    zip_fclose(member);
+    return problem;
+}
+
+// Unpacks a deflated or stored member and checks it against its claimed
+// size and CRC. Runs on worker threads: it touches nothing but its member.
+TUnpacked Unpack(const TRawMember &raw)
+{
+    TUnpacked result;
+    if (!raw.Deflated) {
+        result.Bytes = raw.Packed;
+    } else {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+            return {{}, QStringLiteral("cannot unpack: out of memory"), false};
+        // One byte more than claimed shows a member that holds more.
+        result.Bytes.resize(std::max<qint64>(raw.Claimed, 0) + 1);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(raw.Packed.constData()));
+        stream.avail_in = uInt(raw.Packed.size());
+        stream.next_out = reinterpret_cast<Bytef *>(result.Bytes.data());
+        stream.avail_out = uInt(result.Bytes.size());
+        const int status = inflate(&stream, Z_FINISH);
+        const qint64 written = qint64(stream.total_out);
+        inflateEnd(&stream);
+        if (written > raw.Claimed) {
+            result.Overrun = true;
+            result.Problem = OverrunProblem(raw.Claimed);
+            return result;
+        }
+        result.Bytes.truncate(written);
+        if (status != Z_STREAM_END)
+            result.Problem = QStringLiteral("its data are damaged (%1)")
+                                 .arg(QString::fromLatin1(stream.msg ? stream.msg : "cut short"));
+    }
+    if (result.Problem.isEmpty() && result.Bytes.size() > raw.Claimed) {
+        result.Overrun = true;
+        result.Problem = OverrunProblem(raw.Claimed);
+    } else if (result.Problem.isEmpty() &&
+               (result.Bytes.size() != raw.Claimed ||
+                crc32(0, reinterpret_cast<const Bytef *>(result.Bytes.constData()),
+                      uInt(result.Bytes.size())) != raw.Crc)) {
+        result.Problem = QStringLiteral("its data are damaged (CRC error)");
+    }
+    if (!result.Problem.isEmpty())
+        result.Bytes.clear();
+    return result;
+}
+
+// Deflates Bytes as a zip member stores them.
+TArchiveMember &Pack(TArchiveMember &member)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EArchiveError(QStringLiteral("Cannot pack \"%1\": out of memory").arg(member.Name));
+    QByteArray packed(qsizetype(deflateBound(&stream, uLong(member.Bytes.size()))),
+                      Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(member.Bytes.constData()));
+    stream.avail_in = uInt(member.Bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+    stream.avail_out = uInt(packed.size());
+    const int status = deflate(&stream, Z_FINISH);
+    packed.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw EArchiveError(QStringLiteral("Cannot pack \"%1\".").arg(member.Name));
+    member.Deflated = packed;
+    member.Crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(member.Bytes.constData()),
+                               uInt(member.Bytes.size())));
+    return member;
+}
+
+// A member's deflated data as a libzip source that says it is deflated
+// already, so that writing the archive copies it as it is.
+class TDeflatedSource
+{
+public:
+    TDeflatedSource(const TArchiveMember &member, time_t modified)
+        : m_member(member), m_modified(modified)
+    {
+        zip_error_init(&m_error);
+    }
+    ~TDeflatedSource() { zip_error_fini(&m_error); }
+
+    static zip_int64_t Call(void *self, void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<TDeflatedSource *>(self)->Command(data, length, command);
+    }
+
+private:
+    zip_int64_t Command(void *data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        const QByteArray &packed = m_member.Deflated;
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            m_at = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t count =
+                std::min<zip_uint64_t>(length, zip_uint64_t(packed.size() - m_at));
+            std::memcpy(data, packed.constData() + m_at, count);
+            m_at += qsizetype(count);
+            return zip_int64_t(count);
+        }
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t))
+                break;
+            auto *stat = static_cast<zip_stat_t *>(data);
+            zip_stat_init(stat);
+            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                          ZIP_STAT_MTIME | ZIP_STAT_ENCRYPTION_METHOD;
+            stat->size = zip_uint64_t(m_member.Bytes.size());
+            stat->comp_size = zip_uint64_t(packed.size());
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->encryption_method = ZIP_EM_NONE;
+            stat->crc = m_member.Crc;
+            stat->mtime = m_modified;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            break;
+        }
+        zip_error_set(&m_error, ZIP_ER_INVAL, 0);
+        return -1;
+    }
+
+    const TArchiveMember &m_member;
+    const time_t m_modified;
+    qsizetype m_at = 0;
+    zip_error_t m_error;
+};
+
+// Why the member at Index is left out, or empty when it may be unpacked;
+// Name is its name, Relative the same with "/" separators.
+QString MemberRefusal(zip_t *archive, zip_uint64_t index, const QString &name,
+                      const QString &relative)
+{
+    QString refusal = MemberNameProblem(name);
+    const QString normalized = NormalizedMemberName(relative);
+    if (refusal.isEmpty() &&
+        (normalized == QLatin1String(".") || normalized.startsWith(u'/') ||
+         normalized == QLatin1String("..") || normalized.startsWith(QLatin1String("../"))))
+        refusal = QStringLiteral("its path leads out of the working directory");
+    if (refusal.isEmpty() && IsLink(archive, index))
+        refusal = QStringLiteral("it is a link");
+    return refusal.isEmpty()
+               ? QString()
+               : QStringLiteral("The member \"%1\" was refused: %2.").arg(name, refusal);
+}
+
 } // namespace
 
 QString ProjectArchiveComment()
@@ -233,15 +405,137 @@ QString ProjectArchiveComment()
     return QStringLiteral("Folivant Project File (https://folivant.orvane.example)");
 }
 
-void ZipDirectory(const QString &folder, const QString &path, const QString &comment)
+QString NormalizedMemberName(const QString &name)
 {
-    if (!QFileInfo(folder).isDir())
-        throw EArchiveError(QStringLiteral("The folder \"%1\" to pack does not exist.")
-                                .arg(QDir::toNativeSeparators(folder)));
-    const QStringList files = FilesBelow(folder);
-    if (files.isEmpty())
-        throw EArchiveError(QStringLiteral("The folder \"%1\" holds no file to pack.")
-                                .arg(QDir::toNativeSeparators(folder)));
+    QString path = name;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(path);
+}
+
+bool IsSafeMemberName(const QString &name)
+{
+    return MemberNameProblem(name).isEmpty();
+}
+
+TArchiveContents ReadArchive(const QString &path, int threads)
+{
+    QString reason;
+    TZipHandle archive(OpenZip(path, ZIP_RDONLY, reason));
+    if (!archive)
+        throw EArchiveError(QStringLiteral("\"%1\" is not a readable zip archive: %2")
+                                .arg(QDir::toNativeSeparators(path), reason));
+
+    // Refused before a byte is unpacked, and checked again as the bytes come.
+    const auto refuse = [&path](const QString &why) {
+        return EArchiveError(QStringLiteral("The archive \"%1\" was refused: %2.")
+                                 .arg(QDir::toNativeSeparators(path), why));
+    };
+    const qint64 archiveBytes = QFileInfo(path).size();
+    const QString tooLarge = UnpackedSizeProblem(ClaimedUnpackedBytes(archive.get()), archiveBytes);
+    if (!tooLarge.isEmpty())
+        throw refuse(tooLarge);
+
+    // The stored data are read in one go, here; unpacking, the dear part,
+    // goes to every core.
+    TArchiveContents contents;
+    std::vector<TRawMember> raws;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const zip_uint64_t index = zip_uint64_t(i);
+        const char *rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (!rawName) {
+            contents.Problems << QStringLiteral("Member %1 has no readable name: %2")
+                                     .arg(i)
+                                     .arg(ZipText(archive.get()));
+            continue;
+        }
+        const QString name = QString::fromUtf8(rawName);
+        QString relative = name;
+        relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString refusal = MemberRefusal(archive.get(), index, name, relative);
+        if (!refusal.isEmpty()) {
+            contents.Problems << refusal;
+            continue;
+        }
+        if (relative.endsWith(QLatin1Char('/'))) {
+            contents.Folders << NormalizedMemberName(relative);
+            continue;
+        }
+        TRawMember raw;
+        raw.Name = name;
+        raw.Claimed = ClaimedSize(archive.get(), index);
+        zip_stat_t stat;
+        const bool known = zip_stat_index(archive.get(), index, 0, &stat) == 0 &&
+                           (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_COMP_METHOD) &&
+                           (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                           stat.encryption_method == ZIP_EM_NONE;
+        bool overrun = false;
+        if (known && raw.Claimed >= 0 &&
+            (stat.comp_method == ZIP_CM_DEFLATE || stat.comp_method == ZIP_CM_STORE)) {
+            raw.Crc = stat.crc;
+            raw.Deflated = stat.comp_method == ZIP_CM_DEFLATE;
+            // Stored data unpack to themselves: reading more than claimed
+            // is the overrun. Deflated data are at most the archive's size.
+            const qint64 stored = (stat.valid & ZIP_STAT_COMP_SIZE) ? qint64(stat.comp_size) : 0;
+            raw.Problem =
+                ReadThroughLibzip(archive.get(), index, ZIP_FL_COMPRESSED, stored,
+                                  raw.Deflated ? archiveBytes : raw.Claimed, raw.Packed, overrun);
+        } else {
+            raw.ThroughLibzip = true;
+            raw.Problem = ReadThroughLibzip(archive.get(), index, 0, raw.Claimed, raw.Claimed,
+                                            raw.Unpacked, overrun);
+        }
+        if (overrun)
+            throw refuse(
+                QStringLiteral("the member \"%1\" %2").arg(name, OverrunProblem(raw.Claimed)));
+        raws.push_back(std::move(raw));
+    }
+    archive.reset();
+
+    RunInOrder<TUnpacked>(
+        int(raws.size()), WorkThreads(threads),
+        [&](int i) {
+            const TRawMember &raw = raws[size_t(i)];
+            if (!raw.Problem.isEmpty())
+                return TUnpacked{{}, raw.Problem, false};
+            if (raw.ThroughLibzip)
+                return TUnpacked{raw.Unpacked, {}, false};
+            return Unpack(raw);
+        },
+        [&](int i, TUnpacked &unpacked) {
+            TRawMember &raw = raws[size_t(i)];
+            if (unpacked.Overrun)
+                throw refuse(
+                    QStringLiteral("the member \"%1\" %2").arg(raw.Name, unpacked.Problem));
+            if (!unpacked.Problem.isEmpty()) {
+                contents.Problems << QStringLiteral("The member \"%1\" could not be extracted: %2")
+                                         .arg(raw.Name, unpacked.Problem);
+                return;
+            }
+            TArchiveMember member;
+            member.Name = NormalizedMemberName(raw.Name);
+            member.Bytes = std::move(unpacked.Bytes);
+            if (raw.Deflated) {
+                member.Deflated = std::move(raw.Packed);
+                member.Crc = raw.Crc;
+            }
+            raw = TRawMember();
+            contents.Members << std::move(member);
+        });
+    return contents;
+}
+
+void WriteArchive(const QString &path, QList<TArchiveMember> &members, const QString &comment,
+                  int threads)
+{
+    // Taken here, where the list may still detach, not on the workers.
+    std::vector<TArchiveMember *> unpacked;
+    for (TArchiveMember &member : members)
+        if (member.Deflated.isEmpty())
+            unpacked.push_back(&member);
+    RunInOrder<TArchiveMember *>(
+        int(unpacked.size()), WorkThreads(threads),
+        [&](int i) { return &Pack(*unpacked[size_t(i)]); }, [](int, TArchiveMember *&) {});
 
     QString reason;
     TZipHandle archive(OpenZip(path, ZIP_CREATE | ZIP_EXCL, reason));
@@ -254,34 +548,37 @@ void ZipDirectory(const QString &folder, const QString &path, const QString &com
     if (!archive)
         fail(reason);
 
-    const QDir root(folder);
-    for (const QString &file : files) {
-        TZipErrorGuard guard;
-        zip_source_t *source = FileSource(root.filePath(file), &guard.error);
+    const time_t now = time(nullptr);
+    std::vector<std::unique_ptr<TDeflatedSource>> sources;
+    for (const TArchiveMember &member : members) {
+        sources.push_back(std::make_unique<TDeflatedSource>(member, now));
+        zip_source_t *source =
+            zip_source_function(archive.get(), &TDeflatedSource::Call, sources.back().get());
         if (!source)
-            fail(QStringLiteral("%1 (%2)").arg(guard.Text(), file));
-        if (zip_file_add(archive.get(), file.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            fail(QStringLiteral("%1 (%2)").arg(ZipText(archive.get()), member.Name));
+        if (zip_file_add(archive.get(), member.Name.toUtf8().constData(), source,
+                         ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
-            fail(QStringLiteral("%1 (%2)").arg(ZipText(archive.get()), file));
+            fail(QStringLiteral("%1 (%2)").arg(ZipText(archive.get()), member.Name));
         }
     }
     const QByteArray commentBytes = comment.toUtf8();
     if (zip_set_archive_comment(archive.get(), commentBytes.constData(),
                                 zip_uint16_t(commentBytes.size())) < 0)
         fail(ZipText(archive.get()));
-    // Closing writes the archive; only then are the files read.
+    // Closing writes the archive.
     if (zip_close(archive.get()) < 0)
         fail(ZipText(archive.get()));
     archive.release();
 }
 
-void ReplaceWithArchive(const QString &folder, const QString &target, const QString &comment)
+void ReplaceWith(const QString &target, const std::function<void(const QString &path)> &write)
 {
     const QFileInfo info(target);
     const QString temporary = AddBackslash(info.absolutePath()) + QStringLiteral(".~") +
                               info.fileName() + '.' + NewGUIDText() + QStringLiteral(".zip");
     try {
-        ZipDirectory(folder, temporary, comment);
+        write(temporary);
         ReplaceFile(temporary, target);
     } catch (const EInOutError &e) {
         QFile::remove(temporary);
@@ -306,76 +603,58 @@ void RemoveLeftoverArchives(const QString &target)
             QFile::remove(folder.filePath(name));
 }
 
-bool IsSafeMemberName(const QString &name)
+void ZipDirectory(const QString &folder, const QString &path, const QString &comment)
 {
-    return MemberNameProblem(name).isEmpty();
+    if (!QFileInfo(folder).isDir())
+        throw EArchiveError(QStringLiteral("The folder \"%1\" to pack does not exist.")
+                                .arg(QDir::toNativeSeparators(folder)));
+    const QStringList files = FilesBelow(folder);
+    if (files.isEmpty())
+        throw EArchiveError(QStringLiteral("The folder \"%1\" holds no file to pack.")
+                                .arg(QDir::toNativeSeparators(folder)));
+    QList<TArchiveMember> members;
+    const QDir root(folder);
+    for (const QString &name : files) {
+        QFile file(root.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            throw EArchiveError(QStringLiteral("Cannot write the archive \"%1\": %2 (%3)")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString(), name));
+        members.append({name, file.readAll(), {}, 0});
+    }
+    WriteArchive(path, members, comment);
+}
+
+void ReplaceWithArchive(const QString &folder, const QString &target, const QString &comment)
+{
+    ReplaceWith(target, [&](const QString &path) { ZipDirectory(folder, path, comment); });
 }
 
 QStringList ExtractArchive(const QString &path, const QString &folder)
 {
-    QString reason;
-    TZipHandle archive(OpenZip(path, ZIP_RDONLY, reason));
-    if (!archive)
-        throw EArchiveError(QStringLiteral("\"%1\" is not a readable zip archive: %2")
-                                .arg(QDir::toNativeSeparators(path), reason));
-
-    // Refused before a byte is written, and checked again as the bytes come.
-    const auto refuse = [&path](const QString &why) {
-        return EArchiveError(QStringLiteral("The archive \"%1\" was refused: %2.")
-                                 .arg(QDir::toNativeSeparators(path), why));
+    TArchiveContents contents = ReadArchive(path);
+    const QDir root(folder);
+    const auto made = [&](const QString &name, const QString &folderToMake) {
+        if (QDir().mkpath(folderToMake))
+            return true;
+        contents.Problems << QStringLiteral("The member \"%1\" could not be extracted: cannot "
+                                            "create the folder \"%2\".")
+                                 .arg(name, QDir::toNativeSeparators(folderToMake));
+        return false;
     };
-    const qint64 archiveBytes = QFileInfo(path).size();
-    const QString tooLarge = UnpackedSizeProblem(ClaimedUnpackedBytes(archive.get()), archiveBytes);
-    if (!tooLarge.isEmpty())
-        throw refuse(tooLarge);
-
-    const QString rootPath = QDir::cleanPath(QDir(folder).absolutePath());
-    QSet<QString> madeFolders; // spares a look at the disk per member
-    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
-    QStringList problems;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const zip_uint64_t index = zip_uint64_t(i);
-        const char *rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
-        if (!rawName) {
-            problems << QStringLiteral("Member %1 has no readable name: %2")
-                            .arg(i)
-                            .arg(ZipText(archive.get()));
+    for (const QString &name : std::as_const(contents.Folders))
+        made(name + u'/', root.filePath(name));
+    for (const TArchiveMember &member : std::as_const(contents.Members)) {
+        const QString target = root.filePath(member.Name);
+        if (!made(member.Name, QFileInfo(target).path()))
             continue;
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            out.write(member.Bytes) != member.Bytes.size()) {
+            contents.Problems << QStringLiteral("The member \"%1\" could not be extracted: %2")
+                                     .arg(member.Name, out.errorString());
+            out.close();
+            QFile::remove(target);
         }
-        const QString name = QString::fromUtf8(rawName);
-        QString relative = name;
-        relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString target = QDir::cleanPath(rootPath + QLatin1Char('/') + relative);
-        QString refusal = MemberNameProblem(name);
-        if (refusal.isEmpty() && !target.startsWith(rootPath + QLatin1Char('/')))
-            refusal = QStringLiteral("its path leads out of the working directory");
-        if (!refusal.isEmpty()) {
-            problems << QStringLiteral("The member \"%1\" was refused: %2.").arg(name, refusal);
-            continue;
-        }
-        if (IsLink(archive.get(), index)) {
-            problems << QStringLiteral("The member \"%1\" was refused: it is a link.").arg(name);
-            continue;
-        }
-        const bool isFolder = relative.endsWith(QLatin1Char('/'));
-        const QString folderToMake = isFolder ? target : QFileInfo(target).path();
-        if (!madeFolders.contains(folderToMake) && !QDir().mkpath(folderToMake)) {
-            problems << QStringLiteral("The member \"%1\" could not be extracted: cannot create "
-                                       "the folder \"%2\".")
-                            .arg(name, QDir::toNativeSeparators(folderToMake));
-            continue;
-        }
-        madeFolders.insert(folderToMake);
-        if (isFolder)
-            continue;
-        bool overrun = false;
-        const QString problem = ExtractMember(archive.get(), index, target, buffer, overrun);
-        if (overrun)
-            throw refuse(QStringLiteral("the member \"%1\" %2").arg(name, problem));
-        if (!problem.isEmpty())
-            problems << QStringLiteral("The member \"%1\" could not be extracted: %2")
-                            .arg(name, problem);
     }
-    return problems;
+    return contents.Problems;
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 namespace {
 
@@ -26,16 +27,29 @@ QString Reason(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The file of this name directly inside Folder, found without regard to
-// case, as on the system the archives come from; empty when there is none.
-QString FindFile(const QString &folder, const QString &name)
+// The top-level member of this name, found without regard to case, as on
+// the system the archives come from; none when there is none.
+const TArchiveMember *FindMember(const QList<TArchiveMember> &members, const QString &name)
 {
-    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &file : files)
-        if (file.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir(folder).filePath(file);
-    return {};
+    for (const TArchiveMember &member : members)
+        if (!member.Name.contains(u'/') && member.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &member;
+    return nullptr;
 }
+
+// pugixml output into memory.
+class TBytesXmlWriter : public pugi::xml_writer
+{
+public:
+    void write(const void *data, size_t size) override
+    {
+        m_bytes.append(static_cast<const char *>(data), qsizetype(size));
+    }
+    QByteArray &Bytes() { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
 
 // Empties the working directory, sub-folders included, so that no member of
 // one project file can find its way into the next one saved.
@@ -53,23 +67,6 @@ void EmptyWorkingDirectory()
             QFile::remove(entry.filePath());
     }
 }
-
-// pugixml output straight into a file.
-class TFileXmlWriter : public pugi::xml_writer
-{
-public:
-    explicit TFileXmlWriter(QFile &file) : m_file(file) {}
-    void write(const void *data, size_t size) override
-    {
-        if (m_file.write(static_cast<const char *>(data), qint64(size)) != qint64(size))
-            m_ok = false;
-    }
-    bool Ok() const { return m_ok; }
-
-private:
-    QFile &m_file;
-    bool m_ok = true;
-};
 
 } // namespace
 
@@ -161,6 +158,7 @@ void TProject::SetFileName(const QString &name)
         m_lockIgnored = false;
         m_lock.Release();
         m_diskStamp.reset();
+        m_packedMembers.clear();
         SetModified(true);
     }
 }
@@ -213,50 +211,71 @@ void TProject::Load()
 
 void TProject::LoadArchive()
 {
-    const QString work = WorkingDirectory();
-    if (work.isEmpty())
-        throw EProjectError(QStringLiteral("There is no working directory to unpack it into."));
-    EmptyWorkingDirectory();
-
-    const QStringList problems = ExtractArchive(m_fileName, work);
-    if (!problems.isEmpty() && m_view)
+    TArchiveContents contents = ReadArchive(m_fileName);
+    if (!contents.Problems.isEmpty() && m_view)
         m_view->ShowError(QStringLiteral("Folivant hasn't been able to open the specified file. "
                                          "This may be due to a corrupted or an invalid file."),
-                          QStringLiteral("Open file failed"), problems);
+                          QStringLiteral("Open file failed"), contents.Problems);
 
     // A document named after the project file comes first.
     const QString ownName = QFileInfo(m_fileName).completeBaseName() + QStringLiteral(".xml");
-    QString document = FindFile(work, ownName);
-    if (document.isEmpty())
-        document = FindFile(work, QLatin1String(DocumentName));
-    if (document.isEmpty())
+    const TArchiveMember *document = FindMember(contents.Members, ownName);
+    if (!document)
+        document = FindMember(contents.Members, QLatin1String(DocumentName));
+    if (!document)
         throw EProjectError(QStringLiteral("The archive holds no project document (\"%1\" or "
                                            "\"%2\").")
                                 .arg(ownName, QLatin1String(DocumentName)));
-    LoadXMLFile(document);
-    EmptyWorkingDirectory();
+    LoadXMLDocument(document->Bytes, document->Name, QString());
+
+    // A later member of the same name is the one that counts, as when the
+    // members are unpacked into a folder one after another.
+    QHash<QString, const TArchiveMember *> byName;
+    for (const TArchiveMember &member : std::as_const(contents.Members))
+        byName.insert(member.Name, &member);
+    m_packedMembers.clear();
+    if (document->Name == QLatin1String(DocumentName))
+        m_packedMembers.insert(document->Name, *document);
+    m_tree.IterateSubtree(nullptr, [&](TTocRow &row) {
+        auto *topic = dynamic_cast<TTopicNode *>(row.Node());
+        if (!topic || !IsSafeMemberName(topic->ContentFile()))
+            return false;
+        const TArchiveMember *member = byName.value(NormalizedMemberName(topic->ContentFile()));
+        if (member) {
+            topic->SetContent(member->Bytes);
+            m_packedMembers.insert(member->Name, *member);
+        }
+        return false;
+    });
 }
 
 void TProject::LoadXMLFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        DetachEditor();
+        ResetTree();
+        throw EProjectError(QStringLiteral("Cannot read the project document \"%1\": %2")
+                                .arg(Native(path), file.errorString()));
+    }
+    LoadXMLDocument(file.readAll(), QFileInfo(path).fileName(), WorkingDirectory());
+}
+
+void TProject::LoadXMLDocument(const QByteArray &bytes, const QString &name,
+                               const QString &contentDir)
 {
     DetachEditor();
     m_tree.Clear();
     m_projectNode = nullptr;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EProjectError(QStringLiteral("Cannot read the project document \"%1\": %2")
-                                    .arg(Native(path), file.errorString()));
-        const QByteArray bytes = file.readAll();
         pugi::xml_document doc;
         const pugi::xml_parse_result parsed =
             doc.load_buffer(bytes.constData(), size_t(bytes.size()));
         if (!parsed)
-            throw EProjectError(
-                QStringLiteral("The project document \"%1\" is not valid XML: %2 "
-                               "(at byte %3).")
-                    .arg(QFileInfo(path).fileName(), QString::fromUtf8(parsed.description()))
-                    .arg(parsed.offset));
+            throw EProjectError(QStringLiteral("The project document \"%1\" is not valid XML: %2 "
+                                               "(at byte %3).")
+                                    .arg(name, QString::fromUtf8(parsed.description()))
+                                    .arg(parsed.offset));
 
         LoadObjectFromXML(*this, doc, doc.document_element(), true);
         const pugi::xml_node projectElement =
@@ -271,7 +290,7 @@ void TProject::LoadXMLFile(const QString &path)
                 QStringLiteral("The project document has no \"TProjectNode\" element."));
 
         TTocRow *row = ResetTree();
-        m_projectNode->LoadFromXML(doc, nodeElement, *row, m_tree, WorkingDirectory());
+        m_projectNode->LoadFromXML(doc, nodeElement, *row, m_tree, contentDir);
         // A damaged keyword tree is found now rather than when the keyword
         // panel first shows it.
         m_projectNode->KeywordIndex()->CheckStream();
@@ -302,24 +321,24 @@ void TProject::Save(TOnDiskChange onChange)
     if (onChange == TOnDiskChange::Refuse && m_diskStamp && FileStamp(target) != *m_diskStamp)
         throw EProjectChangedOnDisk(m_fileName);
 
-    const QString work = WorkingDirectory();
+    QList<TArchiveMember> members;
     try {
-        if (work.isEmpty())
-            throw EProjectError(QStringLiteral("There is no working directory to pack it from."));
-        EmptyWorkingDirectory();
-        SaveXMLFile(work + QLatin1String(DocumentName));
+        members = ArchiveMembers();
         // Only the lock's holder may tidy up: another program that saves the
         // project right now has its temporary archive there too.
         if (m_lock.Held())
             RemoveLeftoverArchives(target);
-        ReplaceWithArchive(work, target, ProjectArchiveComment());
+        ReplaceWith(target, [&](const QString &path) {
+            WriteArchive(path, members, ProjectArchiveComment());
+        });
     } catch (const std::exception &e) {
-        EmptyWorkingDirectory();
         throw EProjectError(
             QStringLiteral("Folivant cannot save \"%1\". %2").arg(Native(m_fileName), Reason(e)));
     }
     m_diskStamp = FileStamp(target);
-    EmptyWorkingDirectory();
+    m_packedMembers.clear();
+    for (TArchiveMember &member : members)
+        m_packedMembers.insert(member.Name, std::move(member));
     SetModified(false);
 }
 
@@ -329,7 +348,7 @@ void TProject::SaveAs(const QString &name, TOnDiskChange onChange)
     Save(onChange);
 }
 
-void TProject::SaveXMLFile(const QString &path) const
+QByteArray TProject::ProjectDocument(const QString &contentDir) const
 {
     pugi::xml_document doc;
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
@@ -341,17 +360,53 @@ void TProject::SaveXMLFile(const QString &path) const
     TFVTXMLWriter writer(doc, TPropFormat::Attr);
     // Written with its fonts even when it has no attribute of its own.
     const pugi::xml_node projectElement = writer.WriteObject(*this, root, true, false);
-    SaveTree(m_tree, doc, projectElement, TPropFormat::Attr, WorkingDirectory());
+    SaveTree(m_tree, doc, projectElement, TPropFormat::Attr, contentDir);
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EProjectError(QStringLiteral("Cannot write the project document \"%1\": %2")
-                                .arg(Native(path), file.errorString()));
-    TFileXmlWriter out(file);
+    TBytesXmlWriter out;
     doc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    if (!out.Ok() || !file.flush())
+    return std::move(out.Bytes());
+}
+
+void TProject::SaveXMLFile(const QString &path) const
+{
+    const QByteArray bytes = ProjectDocument(WorkingDirectory());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush())
         throw EProjectError(QStringLiteral("Cannot write the project document \"%1\": %2")
                                 .arg(Native(path), file.errorString()));
+}
+
+QList<TArchiveMember> TProject::ArchiveMembers() const
+{
+    // By name, in the order of the names; a later topic naming the same
+    // member replaces an earlier one's document, as its file would.
+    QMap<QString, QByteArray> bytes;
+    bytes.insert(QLatin1String(DocumentName), ProjectDocument(QString()));
+    m_tree.IterateSubtree(nullptr, [&](TTocRow &row) {
+        if (const auto *topic = dynamic_cast<const TTopicNode *>(row.Node())) {
+            if (!IsSafeMemberName(topic->ContentFile()))
+                throw EProjectError(
+                    QStringLiteral("The topic document name \"%1\" is not a file name.")
+                        .arg(topic->ContentFile()));
+            bytes.insert(NormalizedMemberName(topic->ContentFile()), topic->Content());
+        }
+        return false;
+    });
+    QList<TArchiveMember> members;
+    members.reserve(bytes.size());
+    for (auto it = bytes.cbegin(); it != bytes.cend(); ++it) {
+        TArchiveMember member{it.key(), it.value(), {}, 0};
+        // The same bytes as when last packed: usually the very same array,
+        // shared with the topic, and never unchanged only by their looks.
+        const auto packed = m_packedMembers.constFind(it.key());
+        if (packed != m_packedMembers.constEnd() && packed->Bytes == member.Bytes) {
+            member.Deflated = packed->Deflated;
+            member.Crc = packed->Crc;
+        }
+        members << std::move(member);
+    }
+    return members;
 }
 
 void TProject::CommitEditor()

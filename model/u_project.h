@@ -14,12 +14,14 @@
 #include "util/u_error.h"
 
 #include "model/u_FVTXMLPersistent.h"
+#include "model/u_archive.h"
 #include "model/u_font.h"
 #include "model/u_nodes.h"
 #include "model/u_projectlock.h"
 #include "model/u_tocqueries.h"
 #include "util/u_filestamp.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -173,8 +175,14 @@ public:
     // Replaces the tree by the project document at Path; the topics read
     // their documents from the working directory.
     void LoadXMLFile(const QString &path);
+    // Replaces the tree by the project document Bytes (named Name in
+    // messages); the topics read their documents from ContentDir when one is
+    // given.
+    void LoadXMLDocument(const QByteArray &bytes, const QString &name, const QString &contentDir);
     // Writes the project to FileName when it is modified and has a name (to
-    // the file a symbolic link names, when it is one). On failure raises
+    // the file a symbolic link names, when it is one). Members whose bytes
+    // are those the file held when it was read or last saved are written as
+    // they were packed; only the others are packed anew. On failure raises
     // EProjectError; the file keeps its old content and the project stays
     // modified. Refused: a project opened read-only, a file another program
     // holds locked (EProjectLocked, unless opened with EditAnyway), and a file
@@ -185,6 +193,9 @@ public:
     // Writes the project document to Path and every topic's document into
     // the working directory.
     void SaveXMLFile(const QString &path) const;
+    // The project document; with ContentDir, every topic's document is
+    // written there too.
+    QByteArray ProjectDocument(const QString &contentDir) const;
     void MarkModified() { SetModified(true); }
     // Forgets the unsaved changes without saving them (the user chose not to).
     void ClearModified() { SetModified(false); }
@@ -215,6 +226,10 @@ private:
     void ResetSettings();
     void SetModified(bool modified);
     void LoadArchive();
+    // The members of the project file: the project document and each
+    // topic's document, by name; those unchanged since the file was read or
+    // last saved come with the data they were packed to.
+    QList<TArchiveMember> ArchiveMembers() const;
     TFVTFont *DefaultFontObject() const { return &m_defaultFont; }
     TFVTFont *TocFontObject() const { return &m_tocFont; }
 
@@ -236,6 +251,10 @@ private:
     TProjectLock m_lock;
     // The file as it was when read or last saved; none for a file not read.
     std::optional<TFileStamp> m_diskStamp;
+    // The members of the file as read or last saved, by name, with what
+    // they were packed to. Their bytes are shared with the topics holding
+    // them, so a member is known unchanged at no cost.
+    QHash<QString, TArchiveMember> m_packedMembers;
     std::function<void()> m_onModifiedChanged;
     TProjectNode *m_projectNode = nullptr;
     TNodeEditor *m_activeFrame = nullptr;

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # build, and pack (dpkg-shlibdeps of build-essential needs file)
   build-essential cmake ninja-build pkg-config file
-  qt6-base-dev qt6-svg-dev libzip-dev libpugixml-dev libhunspell-dev
+  qt6-base-dev qt6-svg-dev libzip-dev zlib1g-dev libpugixml-dev libhunspell-dev
   # run
   hunspell-en-us fp-utils-3.2.2
   # test
