@@ -1,6 +1,7 @@
 // The benchmark project: 5,000 topics by default, in chapters of ten
-// sections of ten topics. Every topic holds a few paragraphs, a table, a link
-// of each kind, a variable and an anchor; one topic in ten holds a picture.
+// sections of ten topics, each with a topic ID and a context number. Every
+// topic holds a few paragraphs, a table, a link of each kind, a variable and
+// an anchor; one topic in ten holds a picture.
 // And the measures the benchmarks report.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
 #include "content/u_targets.h"
+#include "model/u_keyword.h"
 #include "model/u_nodes.h"
 #include "model/u_project.h"
 #include "model/u_toctree.h"
@@ -107,6 +109,8 @@ inline void BuildProject(TProject &project, int topics)
     for (int i = 0; i < topics; ++i) {
         auto topic = NewNode<TTopicNode>(QStringLiteral("Topic %1").arg(i + 1));
         topic->SetTopicTitle(topic->Caption());
+        topic->SetTopicID(QStringLiteral("T%1").arg(i + 1));
+        topic->SetContextNb(QString::number(1000 + i));
         topic->SetTopicWithText(true);
         TTopicNode *node = topic.get();
         if (i % 111 == 0)
@@ -120,4 +124,24 @@ inline void BuildProject(TProject &project, int topics)
     for (size_t i = 0; i < made.size(); ++i)
         made[i]->SetContent(
             TopicDocument(random, made[(i * 7 + 3) % made.size()]->ID(), i % 10 == 0));
+}
+
+// Keywords as an author makes them: one per ten topics, each pointing to a
+// few topics, with a sub-keyword.
+inline void AddKeywords(TProject &project)
+{
+    std::vector<QString> ids;
+    project.Tree().IterateSubtree(nullptr, [&](TTocRow &row) {
+        if (dynamic_cast<TTopicNode *>(row.Node()))
+            ids.push_back(row.Node()->ID());
+        return false;
+    });
+    TKeywordTree keywords;
+    for (size_t k = 0; k + 10 <= ids.size(); k += 10) {
+        TKeywordRow *row = keywords.AppendRow(keywords.Root(), {QStringLiteral("keyword %1").arg(k),
+                                                                {ids[k], ids[k + 3], ids[k + 7]}});
+        keywords.AppendRow(row, {QStringLiteral("sub %1").arg(k), {ids[k + 1]}});
+    }
+    project.ProjectNode()->KeywordIndex()->StoreTree(&keywords);
+    project.ProjectNode()->KeywordIndex()->SetKeywordTree(nullptr);
 }

@@ -8,7 +8,6 @@
 // (for example with /usr/bin/time) gives the check's share apart.
 #include "bench/bench_project.h"
 #include "export/u_projectcheck.h"
-#include "model/u_keyword.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -19,26 +18,6 @@
 namespace {
 
 constexpr double GoalSeconds = 0.5;
-
-// Keywords as an author makes them: one per ten topics, each pointing to a
-// few topics, with a sub-keyword.
-void AddKeywords(TProject &project)
-{
-    std::vector<QString> ids;
-    project.Tree().IterateSubtree(nullptr, [&](TTocRow &row) {
-        if (dynamic_cast<TTopicNode *>(row.Node()))
-            ids.push_back(row.Node()->ID());
-        return false;
-    });
-    TKeywordTree keywords;
-    for (size_t k = 0; k + 10 <= ids.size(); k += 10) {
-        TKeywordRow *row = keywords.AppendRow(keywords.Root(), {QStringLiteral("keyword %1").arg(k),
-                                                                {ids[k], ids[k + 3], ids[k + 7]}});
-        keywords.AppendRow(row, {QStringLiteral("sub %1").arg(k), {ids[k + 1]}});
-    }
-    project.ProjectNode()->KeywordIndex()->StoreTree(&keywords);
-    project.ProjectNode()->KeywordIndex()->SetKeywordTree(nullptr);
-}
 
 } // namespace
 
