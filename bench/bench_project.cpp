@@ -147,7 +147,8 @@ int main(int argc, char **argv)
     std::vector<double> save, zip, open, unzip;
     for (int i = 0; i < repetitions; ++i) {
         QFile::remove(projectFile);
-        project.MarkModified();
+        // A new file each time: nothing of an earlier save is reused.
+        project.SetFileName(QString());
         save.push_back(Milliseconds([&] { project.SaveAs(projectFile); }));
         QFile::remove(referenceZip);
         zip.push_back(Milliseconds([&] {
@@ -156,7 +157,7 @@ int main(int argc, char **argv)
 
         TTocTree openedTree;
         TProject opened(openedTree, nullptr);
-        open.push_back(Milliseconds([&] { opened.Open(projectFile); }));
+        open.push_back(Milliseconds([&] { opened.Open(projectFile, TOpenMode::ReadOnly); }));
         QDir(unpacked).removeRecursively();
         unzip.push_back(Milliseconds([&] {
             RunTool(QStringLiteral("unzip"), {"-q", referenceZip, "-d", unpacked}, dir.path());
@@ -168,9 +169,9 @@ int main(int argc, char **argv)
                 topics, double(uncompressed) / megabyte,
                 double(QFileInfo(projectFile).size()) / megabyte,
                 double(QFileInfo(referenceZip).size()) / megabyte);
-    std::printf("Save  %8.1f ms   zip -q -r %8.1f ms   ratio %.2f (target 1.5)\n", Median(save),
+    std::printf("Save  %8.1f ms   zip -q -r %8.1f ms   ratio %.2f (goal 0.9)\n", Median(save),
                 Median(zip), Median(save) / Median(zip));
-    std::printf("Open  %8.1f ms   unzip -q  %8.1f ms   ratio %.2f (target 1.5)\n", Median(open),
+    std::printf("Open  %8.1f ms   unzip -q  %8.1f ms   ratio %.2f (goal 0.9)\n", Median(open),
                 Median(unzip), Median(open) / Median(unzip));
     std::printf("Peak memory %.1f MB (limit 3 x %.1f + 100 = %.1f MB)\n", PeakMegabytes(),
                 double(uncompressed) / megabyte, 3 * double(uncompressed) / megabyte + 100);
