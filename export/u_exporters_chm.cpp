@@ -124,6 +124,7 @@ bool TExporterChm::Execute(TOutputLog &log)
         return false;
     }
 
+    ReportPagesTo(log);
     WriteContentsFile();
     if (!m_defines.isEmpty())
         WriteContextNumbers();
@@ -135,6 +136,7 @@ bool TExporterChm::Execute(TOutputLog &log)
         WriteKeywordIndex(compiler);
     WriteScript();
 
+    log.ShowProgress(QStringLiteral("running the help compiler"));
     const THelpCompiler::TResult result =
         compiler.Compile(WorkingDirectory(), WorkingDirectory() + ProjectFileName, FileName());
     for (QString line : result.Report.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {

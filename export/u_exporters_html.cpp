@@ -29,6 +29,7 @@ bool TExporterHtml::Execute(TOutputLog &log)
     m_sequence = 0;
     m_pageRows.clear();
     const TTocIndexScope index(Project());
+    ReportPagesTo(log);
     if (!QDir().mkpath(m_filesDir)) {
         log.AddError(' ' + ExportFolderError(m_filesDir) + ' ');
         return false;

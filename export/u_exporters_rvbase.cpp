@@ -6,6 +6,7 @@
 #include "content/u_rvitems.h"
 #include "content/u_targets.h"
 #include "export/u_exporterror.h"
+#include "export/u_exportlog.h"
 #include "export/u_pagebands.h"
 #include "model/u_nodes.h"
 #include "model/u_toctree.h"
@@ -137,6 +138,18 @@ THTMLPage TExporterRVBase::MakeTopicPage(const TTocRow &row) const
     }
 }
 
+void TExporterRVBase::ReportPagesTo(TOutputLog &log)
+{
+    m_progressLog = &log;
+    m_pagesWritten = 0;
+    m_pageCount = 0;
+    Project().Tree().IterateSubtree(nullptr, [this](TTocRow &row) {
+        const auto *topic = dynamic_cast<const TTopicNode *>(row.Node());
+        m_pageCount += topic && topic->TopicWithText();
+        return false;
+    });
+}
+
 void TExporterRVBase::WriteTopicPage(const TTopicNode &topic, const THTMLPage &page,
                                      const QString &directory, TPictureNamer &namer)
 {
@@ -145,6 +158,10 @@ void TExporterRVBase::WriteTopicPage(const TTopicNode &topic, const THTMLPage &p
     } catch (const EFolivantError &error) {
         throw PageError(topic, error);
     }
+    ++m_pagesWritten;
+    if (m_progressLog)
+        m_progressLog->ShowProgress(
+            QStringLiteral("page %1 of %2").arg(m_pagesWritten).arg(m_pageCount));
 }
 
 void TExporterRVBase::BuildTopicPage(TTocTree &, TTocRow &node, const QString &directory)

@@ -73,6 +73,9 @@ public:
     void SaveHTMLExtra(QString &code) const;
     void WriteHyperlink(const TTocRow *row, const QString &target, QString &address,
                         THTMLAttributes &extras) const;
+    // Tells Log of every page written from now on, out of all the pages the
+    // project has; an exporter calls it as its run begins.
+    void ReportPagesTo(TOutputLog &log);
 
     // The four kinds of hyperlink target; Fields is the target string split
     // into its fields, Row the row of the page the link is on. An unresolved
@@ -93,4 +96,7 @@ private:
     TPageTarget m_target;
     int m_pageThreads = 0;
     QStringList m_images;
+    TOutputLog *m_progressLog = nullptr;
+    int m_pagesWritten = 0;
+    int m_pageCount = 0;
 };

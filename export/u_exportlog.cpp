@@ -7,6 +7,8 @@ void TOutputLog::AddProblem(const TProjectProblem &problem)
     AddWarning(ProblemLogText(problem));
 }
 
+void TOutputLog::ShowProgress(const QString &) {}
+
 void TMemoryOutputLog::AddLine(const QString &text, int textStyle, int paragraphStyle)
 {
     m_entries << TEntry{Line, text, textStyle, paragraphStyle};

@@ -58,6 +58,9 @@ public:
     // A problem the project check found: a warning entry saying where it
     // sits and what is wrong. A log in a window lets the author go there.
     virtual void AddProblem(const TProjectProblem &problem);
+    // How far the current step has come ("page 3 of 40"), for a log that
+    // shows progress apart from its entries; it adds no entry.
+    virtual void ShowProgress(const QString &text);
 };
 
 // A log kept in memory, entry by entry: for tests and for runs without a

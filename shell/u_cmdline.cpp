@@ -1,5 +1,6 @@
 #include "shell/u_cmdline.h"
 
+#include "shell/u_consolestatus.h"
 #include "shell/u_version.h"
 #include "util/u_utils.h"
 
@@ -282,6 +283,8 @@ void TCmdOptions::Report(const QString &message, int exitCode)
     if (ending)
         return;
     ending = true;
+    // The report stands alone on its line, also when both go to a terminal.
+    ClearConsoleStatus();
     WriteToStandardOutput(message + QLatin1Char('\n'));
     QCoreApplication::exit(exitCode);
 }

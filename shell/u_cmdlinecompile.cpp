@@ -6,10 +6,30 @@
 #include "shell/f_export.h"
 #include "shell/f_main.h"
 #include "shell/u_cmdline.h"
+#include "shell/u_consolestatus.h"
 #include "shell/u_dialogs.h"
 #include "shell/u_outputlogview.h"
 
 #include <QCheckBox>
+
+namespace {
+
+// Keeps the console's status line on the run's step and how far it has come
+// ("Generating HTML Files: page 3 of 40"); the report line at the end takes
+// its place.
+void FollowOnConsole(TOutputLogView &log)
+{
+    auto step = std::make_shared<QString>();
+    QObject::connect(&log, &TOutputLogView::StepStarted, &log, [step](const QString &heading) {
+        *step = heading;
+        ShowConsoleStatus(heading);
+    });
+    QObject::connect(&log, &TOutputLogView::ProgressShown, &log, [step](const QString &text) {
+        ShowConsoleStatus(*step + QStringLiteral(": ") + text);
+    });
+}
+
+} // namespace
 
 void CompileFromCommandLine(Tform_main &window, const TCmdOptions &options)
 {
@@ -35,6 +55,7 @@ void CompileFromCommandLine(Tform_main &window, const TCmdOptions &options)
         ApplyCommandLineSettings(*window.Project(), options);
         Tform_export dialog(&window, window.Config(), dialogs);
         dialog.SetProject(window.Project());
+        FollowOnConsole(*dialog.rvOutput);
         dialog.cbHtmlPurge->setChecked(options.PurgeHtml());
         dialog.show();
         dialog.LoadSettings();

@@ -1,5 +1,7 @@
 #include "shell/u_dialogs.h"
 
+#include "shell/u_consolestatus.h"
+
 #include <QAbstractButton>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -8,8 +10,6 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QUrl>
-
-#include <cstdio>
 
 QStringList NameFilters(const QString &filter)
 {
@@ -112,9 +112,7 @@ void TUserDialogs::TellFailure(QWidget *parent, const std::exception &error)
 
 void WriteToStandardError(const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    WriteAboveConsoleStatus(text.toLocal8Bit() + '\n');
 }
 
 QString TUnattendedDialogs::OpenFileName(QWidget *, const TFileDialogRequest &)

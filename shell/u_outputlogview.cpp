@@ -133,6 +133,13 @@ QTextCursor TOutputLogView::NewParagraph(int paragraphStyle)
 void TOutputLogView::AddLine(const QString &text, int textStyle, int paragraphStyle)
 {
     NewParagraph(paragraphStyle).insertText(text, TextStyle(textStyle));
+    if (textStyle == tsTitleText)
+        emit StepStarted(text);
+}
+
+void TOutputLogView::ShowProgress(const QString &text)
+{
+    emit ProgressShown(text);
 }
 
 void TOutputLogView::AddIconEntry(const QString &iconName, const QString &text, const QString &href)

@@ -24,6 +24,7 @@ public:
     void AddLink(const QString &text, int tag, int newParagraphStyle) override;
     // A warning entry whose text can be clicked.
     void AddProblem(const TProjectProblem &problem) override;
+    void ShowProgress(const QString &text) override;
 
     // The problems of the log's entries, in the order added.
     const std::vector<TProjectProblem> &Problems() const { return m_problems; }
@@ -38,6 +39,10 @@ signals:
     void LinkClicked(int tag);
     // The text of a problem's entry was clicked.
     void ProblemClicked(const TProjectProblem &problem);
+    // A heading began a step of the run ("Generating HTML Files").
+    void StepStarted(const QString &heading);
+    // The current step has come this far ("page 3 of 40").
+    void ProgressShown(const QString &text);
 
 private:
     // Moves to the end, starting a paragraph in ParagraphStyle unless the

@@ -28,6 +28,10 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray Success = "Success: The file has succesfully been compiled\n";
@@ -267,6 +271,78 @@ TEST_F(Startup, AnExportThatFailsIsReportedOnStandardErrorAndTheRunEnds)
     EXPECT_EQ(run.output, CompileError("proj/Help.fvt"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.contains("../escape")) << run.errors.toStdString();
+}
+
+// What a terminal shows of a run whose standard error it is: everything the
+// program wrote there, as the terminal received it. Standard output stays a
+// pipe, as when a report line is captured.
+QByteArray RunOnTerminal(const QString &workingFolder, const QStringList &arguments,
+                         QByteArray &output)
+{
+    int terminal = -1, program = -1;
+    if (openpty(&terminal, &program, nullptr, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "no pseudo-terminal";
+        return {};
+    }
+    QProcess process;
+    process.setChildProcessModifier([program] { dup2(program, STDERR_FILENO); });
+    StartHeadless(process, workingFolder, arguments);
+    ::close(program);
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
+    QByteArray shown;
+    // Read while it runs, so a full terminal never holds the program up.
+    const auto take = [&] {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, got);
+    };
+    for (int waited = 0; !process.waitForFinished(50) && waited < 120000; waited += 50)
+        take();
+    take();
+    ::close(terminal);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    output = process.readAllStandardOutput();
+    return shown;
+}
+
+// On a terminal the run shows its steps and pages on one line that it keeps
+// rewriting; a warning line appears above it, and the line is gone when the
+// report comes. (Without a terminal nothing of it is written: see the
+// report line tests above.)
+TEST_F(Startup, ATerminalShowsStepsAndPagesOnOneUpdatingLine)
+{
+    SaveProject("proj/Help.fvt", true, [](TProject &project) {
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        InsertItem(cursor, TRVfvtVariable("Edition"));
+        auto broken = NewNode<TTopicNode>(QStringLiteral("Broken"));
+        broken->SetTopicID("Broken");
+        broken->SetContent(SaveDocumentStream(document));
+        project.Tree().AddChild(project.Tree().FirstRow(), std::move(broken));
+        project.Tree().AddChild(project.Tree().FirstRow(), NewNode<TTopicNode>("Third"));
+    });
+    QByteArray output;
+    const QByteArray shown = RunOnTerminal(m_dir.path(), {"proj/Help.fvt", "/c", "/uxc"}, output);
+    EXPECT_EQ(output, Success);
+
+    const QByteArray step = "\rGenerating HTML Files\x1b[K";
+    const QByteArray pages[] = {"\rGenerating HTML Files: page 1 of 3\x1b[K",
+                                "\rGenerating HTML Files: page 2 of 3\x1b[K",
+                                "\rGenerating HTML Files: page 3 of 3\x1b[K"};
+    qsizetype at = shown.indexOf("\rChecking the project\x1b[K");
+    EXPECT_GE(at, 0) << shown.toStdString();
+    for (const QByteArray &expected : {step, pages[0], pages[1], pages[2]}) {
+        const qsizetype next = shown.indexOf(expected, at);
+        EXPECT_GT(next, at) << expected.toStdString() << " in " << shown.toStdString();
+        at = next;
+    }
+    // The warning (a topic shows a variable the project does not have)
+    // starts on the emptied line and ends its own; the status line then
+    // comes back until the report takes its place.
+    const qsizetype warning = shown.indexOf("\r\x1b[Kwarning: proj/Help.fvt: ");
+    EXPECT_GT(warning, 0) << shown.toStdString();
+    EXPECT_EQ(shown.count('\n'), shown.count("warning: "));
+    EXPECT_TRUE(shown.endsWith("\r\x1b[K")) << shown.toStdString();
 }
 
 // The compiled help comes from the real compiler, found on the PATH.
