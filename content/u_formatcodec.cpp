@@ -44,6 +44,34 @@ constexpr TPropertyRange PropertyRanges[] = {
     // Qt's table layout takes the header rows as given: a negative count
     // makes it look up cells that do not exist while drawing.
     {QTextFormat::TableHeaderRowCount, 0, MaxMagnitude},
+    // Qt reads these as one of a few named kinds (an alignment, an underline,
+    // a list style...) and lays out and draws by them: a number that names
+    // none is no value of the kind at all.
+    {QTextFormat::LayoutDirection, Qt::LeftToRight, Qt::LayoutDirectionAuto},
+    {QTextFormat::FontCapitalization, QFont::MixedCase, QFont::Capitalize},
+    {QTextFormat::FontLetterSpacingType, QFont::PercentageSpacing, QFont::AbsoluteSpacing},
+    {QTextFormat::FontStyleHint, QFont::Helvetica, QFont::Fantasy},
+    // Flags, any combination of them.
+    {QTextFormat::FontStyleStrategy, 0, 0xffff},
+    {QTextFormat::FontHintingPreference, QFont::PreferDefaultHinting, QFont::PreferFullHinting},
+    {QTextFormat::TextUnderlineStyle, QTextCharFormat::NoUnderline,
+     QTextCharFormat::SpellCheckUnderline},
+    {QTextFormat::TextVerticalAlignment, QTextCharFormat::AlignNormal,
+     QTextCharFormat::AlignBaseline},
+    {QTextFormat::BlockMarker, int(QTextBlockFormat::MarkerType::NoMarker),
+     int(QTextBlockFormat::MarkerType::Checked)},
+    {QTextFormat::ListStyle, QTextListFormat::ListUpperRoman, QTextListFormat::ListStyleUndefined},
+    {QTextFormat::CssFloat, QTextFrameFormat::InFlow, QTextFrameFormat::FloatRight},
+    {QTextFormat::FrameBorderStyle, QTextFrameFormat::BorderStyle_None,
+     QTextFrameFormat::BorderStyle_Outset},
+    {QTextFormat::TableCellTopBorderStyle, QTextFrameFormat::BorderStyle_None,
+     QTextFrameFormat::BorderStyle_Outset},
+    {QTextFormat::TableCellBottomBorderStyle, QTextFrameFormat::BorderStyle_None,
+     QTextFrameFormat::BorderStyle_Outset},
+    {QTextFormat::TableCellLeftBorderStyle, QTextFrameFormat::BorderStyle_None,
+     QTextFrameFormat::BorderStyle_Outset},
+    {QTextFormat::TableCellRightBorderStyle, QTextFrameFormat::BorderStyle_None,
+     QTextFrameFormat::BorderStyle_Outset},
 };
 
 bool InRange(std::initializer_list<double> numbers)

@@ -109,6 +109,27 @@ void Paragraph(TBinaryWriter &out, const QString &text, quint32 textFormat = 1)
 const QList<TPart> BlockAndChar = {Format(QTextFormat::BlockFormat),
                                    Format(QTextFormat::CharFormat)};
 
+// A stream whose only format is a character format with one property, of
+// the value Value writes.
+QByteArray FormatWith(quint32 id, const TPart &value)
+{
+    return TStreamBuilder().Build({[=](TBinaryWriter &out) {
+                                      out.U8(QTextFormat::CharFormat);
+                                      out.U32(1);
+                                      out.U32(id);
+                                      value(out);
+                                  }},
+                                  [](TBinaryWriter &out) { out.U8(0); });
+}
+
+TPart IntValue(qint32 number)
+{
+    return [number](TBinaryWriter &out) {
+        out.U8(2);
+        out.I32(number);
+    };
+}
+
 // What a scan of a stream hands over, and the same taken from a loaded
 // document: paragraphs and runs with their positions, and pictures.
 struct TScanned
@@ -368,15 +389,6 @@ TEST(DocumentStream, ReaderRefusesBadInput)
                 out.U8(0);
         });
     };
-    const auto formatWith = [](quint32 id, TPart value) {
-        return TStreamBuilder().Build({[=](TBinaryWriter &out) {
-                                          out.U8(QTextFormat::CharFormat);
-                                          out.U32(1);
-                                          out.U32(id);
-                                          value(out);
-                                      }},
-                                      [](TBinaryWriter &out) { out.U8(0); });
-    };
     QByteArray hugeString = TStreamBuilder().Build(BlockAndChar, [](TBinaryWriter &out) {
         Paragraph(out, QStringLiteral("x"));
         out.U8(0);
@@ -443,24 +455,18 @@ TEST(DocumentStream, ReaderRefusesBadInput)
         {"unknown format type",
          TStreamBuilder().Build({Format(4)}, [](TBinaryWriter &out) { out.U8(0); }),
          "unknown format type 4"},
-        {"object index",
-         formatWith(0,
-                    [](TBinaryWriter &out) {
-                        out.U8(2);
-                        out.I32(1);
-                    }),
-         "a format is tied to an object"},
+        {"object index", FormatWith(0, IntValue(1)), "a format is tied to an object"},
         {"number not finite",
-         formatWith(0x1000,
+         FormatWith(0x1000,
                     [](TBinaryWriter &out) {
                         out.U8(3);
                         out.F64(std::numeric_limits<double>::quiet_NaN());
                     }),
          "a number is not finite"},
-        {"unknown value", formatWith(0x1000, [](TBinaryWriter &out) { out.U8(99); }),
+        {"unknown value", FormatWith(0x1000, [](TBinaryWriter &out) { out.U8(99); }),
          "unknown value tag 99"},
         {"list inside a list",
-         formatWith(0x1000,
+         FormatWith(0x1000,
                     [](TBinaryWriter &out) {
                         out.U8(10);
                         out.U32(1);
@@ -469,7 +475,7 @@ TEST(DocumentStream, ReaderRefusesBadInput)
                     }),
          "a list inside a list"},
         {"gradient brush",
-         formatWith(0x1000,
+         FormatWith(0x1000,
                     [](TBinaryWriter &out) {
                         out.U8(7);
                         out.U8(Qt::LinearGradientPattern);
@@ -484,12 +490,7 @@ TEST(DocumentStream, ReaderRefusesBadInput)
         {"merged cells overlapping", table(2, 2, {1, 1, 2, 1, 1, 2}),
          "cell 1,0 spanning 1 by 2 does not fit its table"},
         {"nested too deep", nest(33), "frames and tables are nested more than 32 deep"},
-        {"negative table header rows",
-         formatWith(QTextFormat::TableHeaderRowCount,
-                    [](TBinaryWriter &out) {
-                        out.U8(2);
-                        out.I32(-1);
-                    }),
+        {"negative table header rows", FormatWith(QTextFormat::TableHeaderRowCount, IntValue(-1)),
          QStringLiteral("property %1 is out of range").arg(QTextFormat::TableHeaderRowCount)},
     };
     for (const auto &test : cases) {
@@ -500,6 +501,56 @@ TEST(DocumentStream, ReaderRefusesBadInput)
     QTextDocument document;
     EXPECT_NO_THROW(LoadDocumentStream(document, nest(32)));
     EXPECT_NO_THROW(LoadDocumentStream(document, table(2, 2, {1, 2, 1, 1, 1, 1})));
+}
+
+// Qt takes these properties as one of a few named kinds (an alignment, an
+// underline, a list style...) and lays out by them: a number beyond the
+// kind's first or last is refused, the first and last themselves load.
+TEST(DocumentStream, PropertiesOfANamedKindHoldOneOfIt)
+{
+    const struct
+    {
+        int id;
+        qint32 first, last;
+    } kinds[] = {
+        {QTextFormat::LayoutDirection, Qt::LeftToRight, Qt::LayoutDirectionAuto},
+        {QTextFormat::FontCapitalization, QFont::MixedCase, QFont::Capitalize},
+        {QTextFormat::FontLetterSpacingType, QFont::PercentageSpacing, QFont::AbsoluteSpacing},
+        {QTextFormat::FontStyleHint, QFont::Helvetica, QFont::Fantasy},
+        {QTextFormat::FontStyleStrategy, 0, 0xffff},
+        {QTextFormat::FontHintingPreference, QFont::PreferDefaultHinting, QFont::PreferFullHinting},
+        {QTextFormat::TextUnderlineStyle, QTextCharFormat::NoUnderline,
+         QTextCharFormat::SpellCheckUnderline},
+        {QTextFormat::TextVerticalAlignment, QTextCharFormat::AlignNormal,
+         QTextCharFormat::AlignBaseline},
+        {QTextFormat::BlockMarker, 0, 2},
+        {QTextFormat::ListStyle, QTextListFormat::ListUpperRoman,
+         QTextListFormat::ListStyleUndefined},
+        {QTextFormat::CssFloat, QTextFrameFormat::InFlow, QTextFrameFormat::FloatRight},
+        {QTextFormat::FrameBorderStyle, QTextFrameFormat::BorderStyle_None,
+         QTextFrameFormat::BorderStyle_Outset},
+        {QTextFormat::TableCellTopBorderStyle, QTextFrameFormat::BorderStyle_None,
+         QTextFrameFormat::BorderStyle_Outset},
+        {QTextFormat::TableCellRightBorderStyle, QTextFrameFormat::BorderStyle_None,
+         QTextFrameFormat::BorderStyle_Outset},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.id);
+        const QString refusal = QStringLiteral("property %1 is out of range").arg(kind.id);
+        ExpectRefused(FormatWith(kind.id, IntValue(kind.first - 1)), refusal);
+        ExpectRefused(FormatWith(kind.id, IntValue(kind.last + 1)), refusal);
+        for (const qint32 value : {kind.first, kind.last}) {
+            QTextDocument document;
+            EXPECT_NO_THROW(LoadDocumentStream(document, FormatWith(kind.id, IntValue(value))));
+        }
+    }
+
+    // Found by fuzzing the page writer: a character format whose vertical
+    // alignment is no alignment.
+    ExpectRefused(
+        ReadTestFile(QStringLiteral(FOLIVANT_SOURCE_DIR
+                                    "/tests/data/regressions/docstream-vertical-alignment.bin")),
+        QStringLiteral("property %1 is out of range").arg(QTextFormat::TextVerticalAlignment));
 }
 
 TEST(DocumentStream, EveryTruncationIsRefused)
