@@ -11,7 +11,7 @@ PACKAGES=(
   hunspell-en-us fp-utils-3.2.2
   # test
   libgtest-dev googletest libchm-bin xvfb xauth imagemagick chromium
-  clang libclang-rt-14-dev zip unzip
+  clang libclang-rt-14-dev clang-format zip unzip
   # validators of the installed desktop files
   desktop-file-utils appstream libxml2-utils shared-mime-info groff-base
 )
