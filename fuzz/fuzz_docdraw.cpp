@@ -69,16 +69,15 @@ void Move(QTextCursor &cursor, TInput &input, bool select)
 }
 
 constexpr TTableEdit TableEdits[] = {
-    TTableEdit::InsertRowAbove, TTableEdit::InsertRowBelow, TTableEdit::InsertColumnLeft,
-    TTableEdit::InsertColumnRight, TTableEdit::DeleteRows,  TTableEdit::DeleteColumns,
-    TTableEdit::DeleteTable,    TTableEdit::MergeCells,     TTableEdit::SelectTable,
-    TTableEdit::SelectRows,     TTableEdit::SelectColumns,  TTableEdit::SelectCell,
+    TTableEdit::InsertRowAbove,    TTableEdit::InsertRowBelow, TTableEdit::InsertColumnLeft,
+    TTableEdit::InsertColumnRight, TTableEdit::DeleteRows,     TTableEdit::DeleteColumns,
+    TTableEdit::DeleteTable,       TTableEdit::MergeCells,     TTableEdit::SelectTable,
+    TTableEdit::SelectRows,        TTableEdit::SelectColumns,  TTableEdit::SelectCell,
 };
 
 constexpr QTextListFormat::Style ListStyles[] = {
-    QTextListFormat::ListDisc,       QTextListFormat::ListCircle,
-    QTextListFormat::ListSquare,     QTextListFormat::ListDecimal,
-    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman,
+    QTextListFormat::ListDisc,    QTextListFormat::ListCircle,     QTextListFormat::ListSquare,
+    QTextListFormat::ListDecimal, QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperRoman,
 };
 
 void Edit(QTextCursor &cursor, TInput &input)
