@@ -206,8 +206,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     RegisterContentItems(document);
 
     QTextCursor cursor(&document);
-    // Enough edits to build and rework a table, few enough to stay quick.
-    for (int edits = 0; edits < 64 && !input.AtEnd(); ++edits)
+    // Enough edits to build and rework a table, few enough to stay quick;
+    // pasting doubles a document quickly, so the edits stop at a size that
+    // still lays out in a moment.
+    constexpr int MaxCharacters = 2000;
+    for (int edits = 0; edits < 64 && !input.AtEnd() && document.characterCount() < MaxCharacters;
+         ++edits)
         Edit(cursor, input);
     LayOutAndDraw(document);
 
