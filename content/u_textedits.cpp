@@ -47,6 +47,26 @@ template <typename TVisit> void ForEachSelectedBlock(const QTextCursor &cursor, 
     }
 }
 
+// Qt's layout crashes on a table from which exactly the rows, or exactly the
+// columns, of a merged cell were removed. A merged cell that goes with the
+// removed rows (Rows) or columns anyway is split into its cells first.
+void SplitCellsRemovedWhole(QTextTable &table, bool rows, int first, int count)
+{
+    for (int row = 0; row < table.rows(); ++row) {
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            // Only where a cell begins; the rest of a merged cell is covered.
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            const int start = rows ? row : column;
+            const int span = rows ? cell.rowSpan() : cell.columnSpan();
+            const bool merged = cell.rowSpan() > 1 || cell.columnSpan() > 1;
+            if (merged && start >= first && start + span <= first + count)
+                table.splitCell(row, column, 1, 1);
+        }
+    }
+}
+
 } // namespace
 
 // --- Character formats ----------------------------------------------------------
@@ -333,16 +353,19 @@ bool EditTable(QTextCursor &cursor, TTableEdit edit)
     case TTableEdit::DeleteRows:
         if (range.Rows >= table->rows())
             return EditTable(cursor, TTableEdit::DeleteTable);
+        SplitCellsRemovedWhole(*table, true, range.Row, range.Rows);
         table->removeRows(range.Row, range.Rows);
         break;
     case TTableEdit::DeleteColumns:
         if (range.Columns >= table->columns())
             return EditTable(cursor, TTableEdit::DeleteTable);
+        SplitCellsRemovedWhole(*table, false, range.Column, range.Columns);
         table->removeColumns(range.Column, range.Columns);
         break;
     case TTableEdit::DeleteTable: {
         const int before = table->firstPosition() - 1;
         // A table without rows is gone.
+        SplitCellsRemovedWhole(*table, true, 0, table->rows());
         table->removeRows(0, table->rows());
         cursor.setPosition(std::min(before, cursor.document()->characterCount() - 1));
         break;

@@ -1,6 +1,7 @@
 // The editing commands' work on documents: formatting over a selection,
 // font sizes, indents, lists, rules, page breaks, the table commands and the
 // size grid's cell widths.
+#include "draw_document.h"
 #include "qt_print.h"
 
 #include "content/u_rvitems.h"
@@ -237,4 +238,51 @@ TEST(TextEdits, ATableFromTheGridSharesTheWidth)
     ASSERT_EQ(widths.size(), 4);
     for (const QTextLength &width : widths)
         EXPECT_EQ(width, QTextLength(QTextLength::PercentageLength, 25));
+}
+
+// The editor's table commands on merged cells, as the editor runs them: on a
+// document with its layout, the caret in the merged cell, so the rows or
+// columns removed are exactly those it spans (Qt's layout crashed on that,
+// found by fuzzing). The table keeps the rest and still draws.
+TEST(TextEdits, RemovingTheRowsOrColumnsOfAMergedCell)
+{
+    const struct
+    {
+        const char *name;
+        int row, column, rows, columns; // the merged cell in a 4 by 4 table
+        TTableEdit edit;
+        int rowsLeft, columnsLeft;
+    } cases[] = {
+        {"two cells of a row, their columns", 0, 0, 1, 2, TTableEdit::DeleteColumns, 4, 2},
+        {"inside the table, its columns", 1, 1, 1, 2, TTableEdit::DeleteColumns, 4, 2},
+        {"at the right edge, its columns", 0, 2, 1, 2, TTableEdit::DeleteColumns, 4, 2},
+        {"two cells of a column, their rows", 1, 0, 2, 1, TTableEdit::DeleteRows, 2, 4},
+        {"at the bottom, its rows", 2, 3, 2, 1, TTableEdit::DeleteRows, 2, 4},
+        {"a block, its columns", 1, 1, 2, 2, TTableEdit::DeleteColumns, 4, 2},
+        {"a block, its rows", 1, 1, 2, 2, TTableEdit::DeleteRows, 2, 4},
+        {"a whole column, the table", 0, 0, 4, 1, TTableEdit::DeleteTable, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        RegisterContentItems(document); // gives it its layout, as the editor does
+        QTextCursor cursor(&document);
+        QTextTable *table = InsertTable(cursor, 4, 4, TTableLook(), false);
+        table->mergeCells(c.row, c.column, c.rows, c.columns);
+        cursor = table->cellAt(c.row, c.column).firstCursorPosition();
+        cursor.insertText("merged");
+
+        ASSERT_TRUE(EditTable(cursor, c.edit));
+        if (c.edit == TTableEdit::DeleteTable) {
+            EXPECT_FALSE(cursor.currentTable());
+        } else {
+            EXPECT_EQ(table->rows(), c.rowsLeft);
+            EXPECT_EQ(table->columns(), c.columnsLeft);
+        }
+        EXPECT_FALSE(document.toPlainText().contains("merged"));
+        LayOutAndDraw(document);
+        document.undo(&cursor);
+        EXPECT_TRUE(document.toPlainText().contains("merged")) << "one undo step brings it back";
+        LayOutAndDraw(document);
+    }
 }
