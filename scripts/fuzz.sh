@@ -42,10 +42,11 @@ run() {
   local target=$1 name=${1#fuzz_}
   local work=$root/build-fuzz/runs/$name
   mkdir -p "$work/corpus" "$work/findings"
-  # A unit may wait long for the processor on a busy machine; a minute is
-  # still far beyond any real input's time.
+  # The time limit is wall-clock time: at the lowest priority on a busy
+  # machine a unit of a second of work took a minute. Five minutes is still
+  # far beyond any real input's time and catches a unit that never ends.
   (cd "$work" && nice -n 19 "$root/build-fuzz/fuzz/$target" \
-    -max_total_time=$((minutes * 60)) -timeout=60 -rss_limit_mb=2048 -max_len=8192 \
+    -max_total_time=$((minutes * 60)) -timeout=300 -rss_limit_mb=2048 -max_len=8192 \
     -print_final_stats=1 -artifact_prefix="$work/findings/" \
     "$work/corpus" "$root/fuzz/corpus/$name" >"$work/log" 2>&1)
 }
