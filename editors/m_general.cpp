@@ -165,9 +165,7 @@ void Tmod_General::SetActiveEditor(TRichEdit *editor)
 {
     if (editor == m_activeEditor)
         return;
-    for (const QMetaObject::Connection &connection : std::as_const(m_editorConnections))
-        disconnect(connection);
-    m_editorConnections.clear();
+    ForgetActiveEditor();
     m_activeEditor = editor;
     if (editor) {
         const auto changed = [this] {
@@ -183,11 +181,24 @@ void Tmod_General::SetActiveEditor(TRichEdit *editor)
                             << connect(editor->document(), &QTextDocument::contentsChanged, this,
                                        changed)
                             << connect(editor, &TRichEdit::EnabledChanged, this, changed)
-                            << connect(editor, &QObject::destroyed, this,
-                                       [this] { SetActiveEditor(nullptr); });
+                            << connect(editor, &QObject::destroyed, this, [this] {
+                                   // Half-way through its end the editor is no
+                                   // TRichEdit any more: it is only let go of.
+                                   ForgetActiveEditor();
+                                   UpdateActions();
+                                   emit EditorStateChanged();
+                               });
     }
     UpdateActions();
     emit EditorStateChanged();
+}
+
+void Tmod_General::ForgetActiveEditor()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_editorConnections))
+        disconnect(connection);
+    m_editorConnections.clear();
+    m_activeEditor.clear();
 }
 
 void Tmod_General::SetEditingAllowed(bool allowed)

@@ -139,6 +139,9 @@ private:
     void FindNext();
     void ChangeCase();
 
+    // Disconnects from the active editor and forgets it.
+    void ForgetActiveEditor();
+
     TEditorHost &m_host;
     TActionTable *m_actions = nullptr;
     QPointer<TRichEdit> m_activeEditor;

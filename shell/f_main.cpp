@@ -128,6 +128,10 @@ Tform_main::~Tform_main()
     qDeleteAll(m_frames);
     m_frames.clear();
     m_CurrentFrame = nullptr;
+    // The panel watches the table of contents, a member of the window that
+    // goes before the window's children would.
+    delete m_TocPanel;
+    m_TocPanel = nullptr;
     m_Config.reset();
 }
 

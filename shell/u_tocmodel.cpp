@@ -75,9 +75,10 @@ int TTocItemModel::ImageOf(const TTocRow &row, bool expanded)
     const TBaseNode *node = row.Node();
     if (dynamic_cast<const TProjectNode *>(node))
         return TocProjectImage;
-    const int chosen = node ? node->ImageIndex() - 1 : -1;
-    if (chosen >= 0)
-        return chosen;
+    // The stored number counts from 1; 0 (and anything below, which a
+    // damaged project may hold) leaves the picture to the row's kind.
+    if (node && node->ImageIndex() > 0)
+        return node->ImageIndex() - 1;
     if (row.ChildCount() == 0)
         return TocPageImage;
     return expanded ? TocOpenBookImage : TocClosedBookImage;

@@ -394,8 +394,9 @@ TEST_F(ProjectTest, SaveWritesOnlyWhenModifiedOrRenamed)
 
 TEST_F(ProjectTest, SaveWithoutNameCommitsTheEditorAndWritesNothing)
 {
-    TProject project(m_tree, &m_view);
+    // The editor outlives the project, which lets go of it at its end.
     TFakeEditor editor;
+    TProject project(m_tree, &m_view);
     project.ShowNodeEditor(m_tree.FirstRow(), [&](TEditorFrame frame) {
         EXPECT_EQ(frame, TEditorFrame::Project);
         return &editor;
@@ -555,8 +556,9 @@ TEST_F(ProjectTest, EditorFramesFollowTheRowsAndMarkTheProject)
 
 TEST_F(ProjectTest, ExportCommitsAndRemembersTheOutputFile)
 {
-    TProject project(m_tree, &m_view);
+    // The editor outlives the project, which lets go of it at its end.
     TFakeEditor editor;
+    TProject project(m_tree, &m_view);
     project.ShowNodeEditor(m_tree.FirstRow(), [&](TEditorFrame) { return &editor; });
     QStringList runs;
     const TExporterRun exporter = [&](TProject &p, const QString &file) {

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <limits>
+
 namespace {
 
 template <class T> TTocRow *Add(TTocTree &tree, TTocRow *parent, const QString &caption)
@@ -76,6 +78,9 @@ TEST(TocModel, RowsShowCaptionPictureAndTooltip)
     TTocRow *page = Add<TTopicNode>(tree, chapter, "Page");
     TTocRow *web = Add<TTopicLink>(tree, project, "Web");
     TTocRow *iconic = Add<TTopicNode>(tree, project, "Iconic");
+    // A damaged project's number: no picture of its own.
+    TTocRow *damaged = Add<TTopicNode>(tree, project, "Damaged");
+    damaged->Node()->SetImageIndex(std::numeric_limits<qint32>::min());
     TopicOf(page).SetTopicID("Page1");
     TopicOf(page).SetContextNb("17");
     iconic->Node()->SetImageIndex(42);
@@ -106,6 +111,7 @@ TEST(TocModel, RowsShowCaptionPictureAndTooltip)
              ".htm"},
         {web, false, TocPageImage, "Web\r\nType: Link Node\r\nURL: " + webID + ".htm"},
         {iconic, false, 41, {}},
+        {damaged, false, TocPageImage, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row->Node()->Caption().toStdString());
