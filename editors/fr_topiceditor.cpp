@@ -173,6 +173,9 @@ Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
 Tframe_topiceditor::~Tframe_topiceditor()
 {
     m_host.Config().Settings().setValue(LayoutKey, m_bars->saveState(LayoutVersion));
+    // The shared commands outlive the frame and tell of its editor's end,
+    // which comes after this part of the frame is gone.
+    disconnect(&m_general, nullptr, this, nullptr);
 }
 
 void Tframe_topiceditor::CreateActions()
