@@ -108,8 +108,7 @@ std::optional<TLockOwner> TProjectLock::Acquire(const QString &path)
             return std::nullopt;
         }
     }
-    // Renaming never replaces a lock that is there already.
-    if (QFile::rename(written, lockFile)) {
+    if (PlaceFileIfAbsent(written, lockFile)) {
         m_lockFile = lockFile;
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include "project_files.h"
 #include "testfiles.h"
 #include "util/u_processid.h"
+#include "util/u_replacefile.h"
 
 #include <gtest/gtest.h>
 
@@ -191,3 +192,20 @@ TEST_F(ProjectLock, SavingUnderTheNameOfAProjectOpenElsewhereIsRefused)
 }
 
 } // namespace
+
+// Locks are placed with it: of two programs taking a lock at the same moment
+// one must fail, so an existing file is never replaced or written over.
+TEST(PlaceFileIfAbsent, MovesOnlyWhereNoFileIs)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("written"), target = dir.filePath("lock");
+    WriteTestFile(source, "mine");
+    ASSERT_TRUE(PlaceFileIfAbsent(source, target));
+    EXPECT_EQ(ReadTestFile(target), "mine");
+    EXPECT_FALSE(QFileInfo::exists(source));
+
+    WriteTestFile(source, "theirs");
+    EXPECT_FALSE(PlaceFileIfAbsent(source, target));
+    EXPECT_EQ(ReadTestFile(target), "mine");
+    EXPECT_EQ(ReadTestFile(source), "theirs");
+}

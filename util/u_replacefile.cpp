@@ -73,6 +73,32 @@ void ReplaceFile(const QString &source, const QString &target)
 #endif
 }
 
+bool PlaceFileIfAbsent(const QString &source, const QString &target)
+{
+    // Not QFile::rename: when the target exists it copies over it instead.
+#ifdef Q_OS_WIN
+    return MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(source).utf16()),
+                       reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                       MOVEFILE_WRITE_THROUGH);
+#else
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    // A hard link is never made over an existing file, on any file system
+    // that has links; the few without them may still move without replacing.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+#else
+    return false;
+#endif
+#endif
+}
+
 void CopyFileOver(const QString &source, const QString &target)
 {
     const QString copy =

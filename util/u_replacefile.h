@@ -12,6 +12,11 @@
 // EInOutError naming Target; Source stays where it was then.
 void ReplaceFile(const QString &source, const QString &target);
 
+// Moves Source to Target only when no file is at Target, in one step:
+// of several processes placing a file there at once, exactly one succeeds.
+// False when Target exists or the move fails; Source then stays.
+bool PlaceFileIfAbsent(const QString &source, const QString &target);
+
 // The file Path names once symbolic links are followed (a chain of them, or
 // one that names a file not there yet); Path itself when it is no link.
 // Replacing a link would leave the file it names unchanged.
