@@ -998,7 +998,10 @@ void Tframe_topiceditor::CreateSpellBar()
     m_cmbSpellLanguage = new QComboBox(spell);
     m_cmbSpellLanguage->setObjectName(QStringLiteral("cmbSpellLanguage"));
     m_cmbSpellLanguage->setToolTip(QStringLiteral("Dictionary"));
-    m_cmbSpellLanguage->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as a short language name, so the bar fits beside the others;
+    // the list itself opens as wide as its longest entry.
+    m_cmbSpellLanguage->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cmbSpellLanguage->setMinimumContentsLength(12);
     spell->addWidget(m_cmbSpellLanguage);
     const TSpellChecker &checker = m_general.Spell();
     if (!checker.Active()) {
@@ -1018,6 +1021,8 @@ void Tframe_topiceditor::CreateSpellBar()
     m_cmbSpellLanguage->addItem(DisableLiveSpelling, -1);
     m_cmbSpellLanguage->setCurrentIndex(
         std::max(0, m_cmbSpellLanguage->findData(checker.Language())));
+    m_cmbSpellLanguage->view()->setMinimumWidth(m_cmbSpellLanguage->view()->sizeHintForColumn(0) +
+                                                2 * m_cmbSpellLanguage->view()->frameWidth());
     connect(m_cmbSpellLanguage, &QComboBox::activated, this, &Tframe_topiceditor::DictionaryChosen);
 }
 

@@ -3,6 +3,7 @@
 #include "shell/u_iconkit.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPainterPath>
@@ -529,6 +530,22 @@ void DrawScaled(QPainter &painter, qreal size, const TDrawing &draw)
     painter.restore();
 }
 
+// The picture of a command that is not available: light grey at less than
+// half strength. The style's own fading keeps dark outlines and glyphs
+// nearly as they were, so a greyed-out "B" looked like one that works.
+QPixmap Faded(const QPixmap &pixmap)
+{
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int light = 150 + qGray(line[x]) * 80 / 255;
+            line[x] = qRgba(light, light, light, qAlpha(line[x]) * 9 / 20);
+        }
+    }
+    return QPixmap::fromImage(image);
+}
+
 QIcon Render(const TDrawing &draw)
 {
     QIcon icon;
@@ -539,6 +556,7 @@ QIcon Render(const TDrawing &draw)
         DrawScaled(painter, size, draw);
         painter.end();
         icon.addPixmap(pixmap);
+        icon.addPixmap(Faded(pixmap), QIcon::Disabled);
     }
     return icon;
 }
