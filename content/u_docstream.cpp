@@ -26,9 +26,6 @@ enum TElement : quint8 { elEnd = 0, elBlock = 1, elFrame = 2, elTable = 3 };
 
 // Limits on what a hostile stream can cost. The writer refuses documents
 // beyond them, so that whatever it writes reads back.
-// Frames and tables inside frames and tables: deeper nesting would let
-// reading, and Qt's layout after it, run out of stack.
-constexpr int MaxNesting = 32;
 // Table cells of the whole document: Qt's work for a table grows with its
 // cells, while a merged cell costs the stream no more than a single one.
 constexpr qint64 MaxCells = 1 << 17;
@@ -767,10 +764,42 @@ QByteArray SaveSelectionStream(const QTextCursor &selection)
     return SaveDocumentStream(copy);
 }
 
+namespace {
+
+// How many frames and tables hold the cursor's place (none in the page
+// itself), and how deep they nest below a frame.
+int NestingAt(const QTextCursor &cursor)
+{
+    int depth = 0;
+    for (const QTextFrame *frame = cursor.currentFrame(); frame && frame->parentFrame();
+         frame = frame->parentFrame())
+        ++depth;
+    return depth;
+}
+
+int NestingBelow(const QTextFrame &frame)
+{
+    int deepest = 0;
+    for (const QTextFrame *child : frame.childFrames())
+        deepest = std::max(deepest, 1 + NestingBelow(*child));
+    return deepest;
+}
+
+} // namespace
+
+bool CanNestDeeper(const QTextCursor &cursor)
+{
+    return NestingAt(cursor) < MaxNesting;
+}
+
 void InsertDocumentStream(QTextCursor &cursor, QByteArrayView bytes)
 {
     QTextDocument source;
     LoadDocumentStream(source, bytes);
+    if (NestingAt(cursor) + NestingBelow(*source.rootFrame()) > MaxNesting)
+        throw EStreamFormatError(
+            QStringLiteral("here its tables or frames would be nested more than %1 deep")
+                .arg(MaxNesting));
     CopyPictures(source, *cursor.document());
     cursor.insertFragment(QTextDocumentFragment(&source));
 }

@@ -56,8 +56,18 @@ void ScanDocumentStream(QByteArrayView bytes, TDocumentStreamVisitor &visitor);
 // included: what a copy puts on the clipboard.
 QByteArray SaveSelectionStream(const QTextCursor &selection);
 
+// How deep frames and tables may nest in a topic. Qt lays out a table
+// nested in another about twice over for each level, so the time doubles with
+// every level: 8 levels take some 25 ms, 14 over a second, 32 would take
+// days. Deeper documents are neither read nor written.
+constexpr int MaxNesting = 8;
+
+// Whether a table or frame may begin at the cursor's place.
+bool CanNestDeeper(const QTextCursor &cursor);
+
 // Inserts the stored document at the cursor, with its pictures; text style 0
 // and the root frame's format of the stored document are not taken over. A
 // picture whose name the target already uses for other bytes is renamed.
-// Raises EStreamFormatError, changing nothing, on bytes it cannot read.
+// Raises EStreamFormatError, changing nothing, on bytes it cannot read or
+// that would nest tables or frames more than MaxNesting deep there.
 void InsertDocumentStream(QTextCursor &cursor, QByteArrayView bytes);

@@ -1,5 +1,6 @@
 #include "content/u_textedits.h"
 
+#include "content/u_docstream.h"
 #include "content/u_rvitems.h"
 
 #include <QTextBlock>
@@ -291,7 +292,7 @@ int GridCellWidth(int columns, int cellHSpacing, int borderWidth, int borderHSpa
 QTextTable *InsertTable(QTextCursor &cursor, int rows, int columns, const TTableLook &look,
                         bool fromGrid)
 {
-    if (rows <= 0 || columns <= 0)
+    if (rows <= 0 || columns <= 0 || !CanNestDeeper(cursor))
         return nullptr;
     TEditBlock edit(cursor);
     QTextTableFormat format = TableFormat(look);

@@ -87,7 +87,8 @@ int GridCellWidth(int columns, int cellHSpacing, int borderWidth, int borderHSpa
                   int cellBorderWidth);
 
 // Inserts a table of Rows by Columns at the cursor. With FromGrid its columns
-// get the grid's cell width. The cursor goes into the first cell.
+// get the grid's cell width. The cursor goes into the first cell. None is
+// inserted (null) where tables already nest as deep as a topic allows.
 QTextTable *InsertTable(QTextCursor &cursor, int rows, int columns, const TTableLook &look,
                         bool fromGrid);
 

@@ -1,6 +1,7 @@
 #include "editors/m_general.h"
 
 #include "content/u_docclipboard.h"
+#include "content/u_docstream.h"
 #include "content/u_pictures.h"
 #include "content/u_rvitems.h"
 #include "content/u_textedits.h"
@@ -730,7 +731,7 @@ void Tmod_General::CreateActions()
         {.name = "rvActionInsertTable",
          .caption = QStringLiteral("&Insert Table..."),
          .icon = image(TEditImage::InsertTable),
-         .available = editable,
+         .available = [this] { return Editable() && CanNestDeeper(m_activeEditor->textCursor()); },
          .execute =
              [this] {
                  m_gridFlag = false;

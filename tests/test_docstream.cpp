@@ -7,6 +7,7 @@
 #include "content/u_binstream.h"
 #include "content/u_docstream.h"
 #include "content/u_pictures.h"
+#include "content/u_textedits.h"
 #include "content/u_textstyle0.h"
 
 #include <gtest/gtest.h>
@@ -326,17 +327,44 @@ TEST(DocumentStream, WriterRefusesWhatTheReaderWouldRefuse)
         cursor.insertText(QStringLiteral("deep"));
         return document;
     };
-    const auto deepest = nestedTables(32);
+    const auto deepest = nestedTables(MaxNesting);
     QTextDocument loaded;
     LoadDocumentStream(loaded, SaveDocumentStream(*deepest));
     ExpectSameDocument(*deepest, loaded);
 
     try {
-        SaveDocumentStream(*nestedTables(33));
-        ADD_FAILURE() << "a table nested 33 deep was written";
+        SaveDocumentStream(*nestedTables(MaxNesting + 1));
+        ADD_FAILURE() << "a table nested deeper than the limit was written";
     } catch (const EStreamFormatError &error) {
-        EXPECT_TRUE(error.Message().contains(QStringLiteral("nested more than 32 deep")));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("nested more than 8 deep")));
     }
+}
+
+// Qt's layout time doubles with each level of nested tables; the editor adds
+// no level past the limit, by a new table or by pasting.
+TEST(DocumentStream, NoTableIsNestedPastTheLimitByInsertingOrPasting)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    for (int level = 0; level < MaxNesting; ++level) {
+        QTextTable *table = InsertTable(cursor, 1, 1, TTableLook(), false);
+        ASSERT_NE(table, nullptr) << "level " << level + 1;
+    }
+    EXPECT_EQ(InsertTable(cursor, 1, 1, TTableLook(), false), nullptr);
+
+    // Two nested tables pasted where tables already nest one level short of
+    // the limit would go past it; pasted in the page itself they fit.
+    QTextDocument two;
+    QTextCursor inTwo(&two);
+    InsertTable(inTwo, 1, 1, TTableLook(), false);
+    InsertTable(inTwo, 1, 1, TTableLook(), false);
+    const QByteArray pasted = SaveDocumentStream(two);
+    QTextCursor high = document.rootFrame()->childFrames().first()->firstCursorPosition();
+    for (int level = 1; level < MaxNesting - 1; ++level)
+        high = high.currentFrame()->childFrames().first()->firstCursorPosition();
+    EXPECT_THROW(InsertDocumentStream(high, pasted), EStreamFormatError);
+    QTextCursor top(&document);
+    EXPECT_NO_THROW(InsertDocumentStream(top, pasted));
 }
 
 TEST(DocumentStream, WriterLeavesOutValuesTheReaderWouldRefuse)
@@ -489,7 +517,7 @@ TEST(DocumentStream, ReaderRefusesBadInput)
          "cell 0,0 spanning 1 by 3 does not fit its table"},
         {"merged cells overlapping", table(2, 2, {1, 1, 2, 1, 1, 2}),
          "cell 1,0 spanning 1 by 2 does not fit its table"},
-        {"nested too deep", nest(33), "frames and tables are nested more than 32 deep"},
+        {"nested too deep", nest(MaxNesting + 1), "frames and tables are nested more than 8 deep"},
         {"negative table header rows", FormatWith(QTextFormat::TableHeaderRowCount, IntValue(-1)),
          QStringLiteral("property %1 is out of range").arg(QTextFormat::TableHeaderRowCount)},
     };
@@ -499,7 +527,7 @@ TEST(DocumentStream, ReaderRefusesBadInput)
     }
 
     QTextDocument document;
-    EXPECT_NO_THROW(LoadDocumentStream(document, nest(32)));
+    EXPECT_NO_THROW(LoadDocumentStream(document, nest(MaxNesting)));
     EXPECT_NO_THROW(LoadDocumentStream(document, table(2, 2, {1, 2, 1, 1, 1, 1})));
 }
 
