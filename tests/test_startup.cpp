@@ -41,6 +41,19 @@ QByteArray CompileError(const QString &typedFile)
     return "Error: An error occured while compiling the file " + typedFile.toLocal8Bit() + '\n';
 }
 
+// A topic "Broken" whose text names the variable "Edition", which the
+// project does not define: the project check warns of it.
+void AddBrokenTopic(TProject &project)
+{
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    InsertItem(cursor, TRVfvtVariable("Edition"));
+    auto broken = NewNode<TTopicNode>(QStringLiteral("Broken"));
+    broken->SetTopicID("Broken");
+    broken->SetContent(SaveDocumentStream(document));
+    project.Tree().AddChild(project.Tree().FirstRow(), std::move(broken));
+}
+
 class Startup : public ::testing::Test
 {
 protected:
@@ -114,13 +127,7 @@ TEST_F(Startup, EachProblemIsAWarningLineAndFailsTheCompileOnlyWhenWarningsAreEr
         SCOPED_TRACE(warningsAsErrors);
         QDir(Path("proj")).removeRecursively();
         SaveProject("proj/Help.fvt", true, [&](TProject &project) {
-            QTextDocument document;
-            QTextCursor cursor(&document);
-            InsertItem(cursor, TRVfvtVariable("Edition"));
-            auto broken = NewNode<TTopicNode>(QStringLiteral("Broken"));
-            broken->SetTopicID("Broken");
-            broken->SetContent(SaveDocumentStream(document));
-            project.Tree().AddChild(project.Tree().FirstRow(), std::move(broken));
+            AddBrokenTopic(project);
             project.SetTreatWarningsAsErrors(warningsAsErrors);
         });
         const TProgramRun run = Run({"proj/Help.fvt", "/c", "/uxc"});
@@ -312,13 +319,7 @@ QByteArray RunOnTerminal(const QString &workingFolder, const QStringList &argume
 TEST_F(Startup, ATerminalShowsStepsAndPagesOnOneUpdatingLine)
 {
     SaveProject("proj/Help.fvt", true, [](TProject &project) {
-        QTextDocument document;
-        QTextCursor cursor(&document);
-        InsertItem(cursor, TRVfvtVariable("Edition"));
-        auto broken = NewNode<TTopicNode>(QStringLiteral("Broken"));
-        broken->SetTopicID("Broken");
-        broken->SetContent(SaveDocumentStream(document));
-        project.Tree().AddChild(project.Tree().FirstRow(), std::move(broken));
+        AddBrokenTopic(project);
         project.Tree().AddChild(project.Tree().FirstRow(), NewNode<TTopicNode>("Third"));
     });
     QByteArray output;
