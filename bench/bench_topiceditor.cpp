@@ -1,8 +1,9 @@
-// Times the topic editor in the main window, in processor time of the
-// user-interface thread:
+// Times the topic editor in the main window:
 // - switching between two topics of 100 pages each, with tables and
 //   pictures, after an edit (the commit saves the one, the other loads and
-//   shows): goal under 30 ms;
+//   shows), by the clock, for the new topic is read on another thread while
+//   the old one commits: goal under 30 ms;
+// and, in processor time of the user-interface thread:
 // - typing into such a topic with live spelling on: no keystroke, and no
 //   stretch of work between keystrokes, may keep the user interface busy
 //   for 16 ms or more (the worst counts, not the mean);
@@ -124,6 +125,9 @@ double WorstStretch(int milliseconds)
     while (waited.elapsed() < milliseconds) {
         const TThreadTimer step;
         QApplication::processEvents();
+        // What an event loop frees once control is back in it (the topic
+        // shown before) counts too.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         worst = std::max(worst, step.Milliseconds());
         QThread::msleep(1);
     }
@@ -195,10 +199,11 @@ int main(int argc, char **argv)
             editor.Editor()->moveCursor(QTextCursor::End);
             Type(editor.Editor(), u'x');
             QApplication::processEvents();
-            const TThreadTimer timer;
+            QElapsedTimer timer;
+            timer.start();
             window.TocPanel().FocusRow(rows[(i + 1) % 2]);
             QApplication::processEvents();
-            switches.push_back(timer.Milliseconds());
+            switches.push_back(double(timer.nsecsElapsed()) / 1e6);
             // What follows: the rest of the layout, the spelling marks.
             worstAfter = std::max(worstAfter, WorstStretch(300));
         }

@@ -13,6 +13,7 @@
 #include "editors/u_editorhost.h"
 #include "editors/u_flowlayout.h"
 #include "editors/u_keywordpanel.h"
+#include "editors/u_layoutpacer.h"
 #include "editors/u_livespell.h"
 #include "editors/u_richedit.h"
 #include "editors/u_ruler.h"
@@ -109,10 +110,10 @@ Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
         return value;
     });
     m_liveSpell = new TLiveSpell(m_general.Spell(), m_rvEditor->document());
+    auto *pacer = new TLayoutPacer(*m_rvEditor);
     m_rvEditor->SetSpellingEntries(
         [this](QMenu &menu, const QTextCursor &word) { AddSpellingEntries(menu, word); });
-    connect(m_rvEditor->document(), &QTextDocument::contentsChanged, this,
-            &Tframe_topiceditor::DocumentChanged);
+    connect(m_rvEditor, &QTextEdit::textChanged, this, &Tframe_topiceditor::DocumentChanged);
     m_rvEditor->installEventFilter(this);
     m_rvEditor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_rvEditor, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -143,6 +144,11 @@ Tframe_topiceditor::Tframe_topiceditor(TEditorHost &host, QWidget *parent)
     pageLayout->addWidget(m_rvEditor);
     m_bars->setCentralWidget(page);
     m_ruler->SetEditor(m_rvEditor);
+    connect(m_rvEditor, &TRichEdit::DocumentReplaced, this, [this, pacer] {
+        pacer->Follow();
+        m_liveSpell->Follow(m_rvEditor->document());
+        m_ruler->FollowDocument();
+    });
 
     // The editing commands' shortcuts work while the focus is in the frame.
     addActions(m_general.Actions());
@@ -540,18 +546,37 @@ void Tframe_topiceditor::ResetEditor()
     root.clearProperty(QTextFormat::BackgroundImageUrl);
     root.setMargin(EditorMargin);
     document.rootFrame()->setFrameFormat(root);
+    ResetEditorLook();
+}
+
+void Tframe_topiceditor::ResetEditorLook()
+{
     m_rvEditor->setPalette(QPalette());
     m_rvEditor->setReadOnly(false);
     m_unreadable = false;
 }
 
+void Tframe_topiceditor::PrepareNode(TBaseNode *node)
+{
+    const auto *topic = dynamic_cast<const TTopicNode *>(node);
+    if (topic && topic->TopicWithText() && !topic->Content().isEmpty())
+        m_readAhead.Start(topic->Content());
+}
+
 void Tframe_topiceditor::LoadContent(bool checkStyle0)
 {
     TTopicNode *topic = Topic();
-    QTextDocument &document = *m_rvEditor->document();
     m_showingNotice = true;
     m_liveSpell->Suspend();
-    {
+    if (std::unique_ptr<QTextDocument> ready = m_readAhead.Take(topic->Content())) {
+        FitLoadedDocument(*ready, checkStyle0);
+        ResetEditorLook();
+        // The editor lays the new document out from the top, a slice at a
+        // time; the old one goes later.
+        m_rvEditor->AdoptDocument(std::move(ready));
+        m_showingNotice = false;
+    } else {
+        QTextDocument &document = *m_rvEditor->document();
         // Nothing is laid out while the document fills; given its page
         // again, it is laid out from the top, a slice at a time, as Qt does
         // with a new document.
@@ -576,21 +601,27 @@ void Tframe_topiceditor::LoadContent(bool checkStyle0)
             WriteUnreadableNotice(error.Message());
             return;
         }
-        // The page keeps its side margins whatever the document brought.
-        QTextFrameFormat page = document.rootFrame()->frameFormat();
-        if (page.leftMargin() != EditorMargin || page.rightMargin() != EditorMargin) {
-            page.setLeftMargin(EditorMargin);
-            page.setRightMargin(EditorMargin);
-            document.rootFrame()->setFrameFormat(page);
-        }
-        if (checkStyle0 && m_host.Project() &&
-            ReplaceTextStyle0(document, m_host.Project()->DefaultFont()))
-            m_pending |= pfContent;
+        FitLoadedDocument(document, checkStyle0);
     }
+    QTextDocument &document = *m_rvEditor->document();
     document.clearUndoRedoStacks();
     document.setModified(false);
     ApplyLiveSpelling();
     m_liveSpell->Restart();
+}
+
+void Tframe_topiceditor::FitLoadedDocument(QTextDocument &document, bool checkStyle0)
+{
+    // The page keeps its side margins whatever the document brought.
+    QTextFrameFormat page = document.rootFrame()->frameFormat();
+    if (page.leftMargin() != EditorMargin || page.rightMargin() != EditorMargin) {
+        page.setLeftMargin(EditorMargin);
+        page.setRightMargin(EditorMargin);
+        document.rootFrame()->setFrameFormat(page);
+    }
+    if (checkStyle0 && m_host.Project() &&
+        ReplaceTextStyle0(document, m_host.Project()->DefaultFont()))
+        m_pending |= pfContent;
 }
 
 void Tframe_topiceditor::CommitChanges()

@@ -5,6 +5,7 @@
 // field only when it was edited.
 #pragma once
 
+#include "content/u_docreadahead.h"
 #include "editors/fr_base.h"
 
 #include <QPointer>
@@ -51,6 +52,8 @@ public:
     ~Tframe_topiceditor() override;
 
     void LoadNode(TBaseNode *node, TTocTree *tree) override;
+    // A topic's text starts loading on another thread.
+    void PrepareNode(TBaseNode *node) override;
     void CommitChanges() override;
     void ReleaseNode() override;
     void ShowDocumentPosition(int position) override;
@@ -115,8 +118,13 @@ private:
     // style 0 that differs from the project's default font is replaced (the
     // topic then counts as changed).
     void LoadContent(bool checkStyle0);
+    // What a loaded document is given before it shows: the page's side
+    // margins, and text style 0 checked as LoadContent says.
+    void FitLoadedDocument(QTextDocument &document, bool checkStyle0);
     // Empties the editor and gives it the plain background and margins.
     void ResetEditor();
+    // The editor's plain background, editable again.
+    void ResetEditorLook();
     void WriteEmptyTopicNotice();
     void WriteUnreadableNotice(const QString &reason);
     void ActnEmptyTopicExecute();
@@ -175,6 +183,8 @@ private:
     // topic notice, or the notice of a document that cannot be read).
     bool m_showingNotice = false;
     bool m_unreadable = false;
+    // The text of the topic shown next, read while the one shown commits.
+    TDocumentReadAhead m_readAhead;
     QString m_topicKey;
     // The topic ID as last accepted; a text that differs is checked when the
     // field is left.

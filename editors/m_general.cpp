@@ -179,8 +179,7 @@ void Tmod_General::SetActiveEditor(TRichEdit *editor)
                             << connect(editor, &QTextEdit::currentCharFormatChanged, this, changed)
                             << connect(editor, &QTextEdit::undoAvailable, this, changed)
                             << connect(editor, &QTextEdit::redoAvailable, this, changed)
-                            << connect(editor->document(), &QTextDocument::contentsChanged, this,
-                                       changed)
+                            << connect(editor, &QTextEdit::textChanged, this, changed)
                             << connect(editor, &TRichEdit::EnabledChanged, this, changed)
                             << connect(editor, &QObject::destroyed, this, [this] {
                                    // Half-way through its end the editor is no

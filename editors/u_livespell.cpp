@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <utility>
+
 namespace {
 
 // The longest a slice of work keeps the user interface busy, in
@@ -100,6 +102,34 @@ void TLiveSpell::Suspend()
     m_pass = QTextBlock();
 }
 
+void TLiveSpell::Follow(QTextDocument *document)
+{
+    Suspend();
+    // Qt goes through a new document's every paragraph at once, when control
+    // is back in the event loop, by a call it queues now; the marks come
+    // from our slices instead, so that pass looks at nothing.
+    m_skipQtPass = true;
+    setDocument(document);
+    QMetaObject::invokeMethod(
+        this, [this] { m_skipQtPass = false; }, Qt::QueuedConnection);
+    // Made with a document, the speller belongs to it; it must not go with
+    // the old one.
+    setParent(document);
+}
+
+bool TLiveSpell::event(QEvent *event)
+{
+    // Qt's pass over a newly followed document comes as a queued call, and
+    // the document reports a change when it ends; no queued call of ours
+    // (answers of the speller, a new word list) edits the document either.
+    if (event->type() != QEvent::MetaCall)
+        return QSyntaxHighlighter::event(event);
+    const bool highlighting = std::exchange(m_highlighting, true);
+    const bool handled = QSyntaxHighlighter::event(event);
+    m_highlighting = highlighting;
+    return handled;
+}
+
 void TLiveSpell::Restart()
 {
     m_suspended = false;
@@ -132,7 +162,7 @@ TLiveSpell::TWords TLiveSpell::LookUp(const QString &text)
 
 void TLiveSpell::highlightBlock(const QString &text)
 {
-    if (!m_enabled || m_suspended || !m_checker.Active())
+    if (!m_enabled || m_suspended || m_skipQtPass || !m_checker.Active())
         return;
     bool unknown = false;
     for (const TWordSpan &span : Words(text)) {
@@ -158,10 +188,12 @@ bool TLiveSpell::Visit(const QTextBlock &block)
 {
     const TWords words = LookUp(block.text());
     // A paragraph is drawn again only when its marks may change, and only
-    // once the editor has laid it out: drawing it sooner would lay out the
-    // document up to it at once.
+    // once the editor has laid out the whole document: drawing it sooner
+    // would lay out the document up to it at once, and while Qt still lays a
+    // long document out a slice at a time, drawing any paragraph makes it lay
+    // out its next slice there and then.
     const bool redraw = words == TWords::SomeMisspelled || !block.layout()->formats().isEmpty();
-    if (redraw && block.layout()->lineCount() == 0)
+    if (redraw && document()->lastBlock().layout()->lineCount() == 0)
         return false;
     if (words == TWords::SomeUnknown)
         m_waiting << block;

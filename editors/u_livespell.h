@@ -40,6 +40,9 @@ public:
     // The document's content is about to be replaced: nothing is looked at
     // until Restart.
     void Suspend();
+    // Marks Document from now on (suspended until Restart, as after
+    // Suspend).
+    void Follow(QTextDocument *document);
     // Goes through the whole document again, a slice at a time.
     void Restart();
     // True while words are being checked or paragraphs gone through.
@@ -52,6 +55,7 @@ public:
 
 protected:
     void highlightBlock(const QString &text) override;
+    bool event(QEvent *event) override;
 
 private:
     enum class TWords { AllKnownRight, SomeMisspelled, SomeUnknown };
@@ -81,5 +85,7 @@ private:
     QTimer m_work;
     bool m_enabled = true;
     bool m_suspended = false;
+    // Qt's own pass over a newly followed document is let go by.
+    bool m_skipQtPass = false;
     bool m_highlighting = false;
 };

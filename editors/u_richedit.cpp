@@ -27,14 +27,41 @@ TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent)
     setObjectName(QStringLiteral("rvEditor"));
     setTabChangesFocus(false);
     setAcceptRichText(true);
-    RegisterContentItems(*document());
-    RegisterPictureDrawing(*document());
+    PrepareDocument(*document());
     // Qt's layout of a table as wide as the page may come out a pixel wider
     // than the page; that is no reason for a scroll bar.
     connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int least, int most) {
         if (lineWrapMode() == WidgetWidth && most > least && most - least <= 2)
             horizontalScrollBar()->setRange(0, 0);
     });
+}
+
+void TRichEdit::PrepareDocument(QTextDocument &document)
+{
+    RegisterContentItems(document);
+    RegisterPictureDrawing(document);
+}
+
+void TRichEdit::AdoptDocument(std::unique_ptr<QTextDocument> document)
+{
+    // Our drawing is in place before the editor lays anything out.
+    PrepareDocument(*document);
+    document->setDefaultTextOption(this->document()->defaultTextOption());
+    document->setParent(this);
+    // Freeing a long document takes a while: it is done once the new one
+    // shows. QTextEdit would free it at once, being its parent.
+    QTextDocument *shown = this->document();
+    // Nothing is laid out in it any more, whatever still looks at it (a
+    // highlighter clearing its marks, say) until it goes.
+    shown->setPageSize(QSizeF(0, 0));
+    shown->setParent(nullptr);
+    shown->deleteLater();
+    // The new document shows from its top: the editor lays it out at once
+    // as far down as it is scrolled.
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    setDocument(document.release());
+    emit DocumentReplaced();
 }
 
 int TRichEdit::ObjectAt(const QPoint &point) const

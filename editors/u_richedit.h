@@ -13,6 +13,7 @@ class QMenu;
 class QTextFrame;
 
 #include <functional>
+#include <memory>
 
 class TRichEdit : public QTextEdit
 {
@@ -35,6 +36,12 @@ public:
     // the viewport; -1 when there is none.
     int ObjectAt(const QPoint &point) const;
 
+    // Shows Document from its top instead of the one shown now, which goes
+    // once control is back in the event loop (undo and all): a document
+    // built elsewhere, on another thread say, with no page size yet. Whoever
+    // follows the editor's document hears DocumentReplaced.
+    void AdoptDocument(std::unique_ptr<QTextDocument> document);
+
     // Tabs, blanks and paragraph ends shown as signs.
     bool ShowNonprinting() const { return m_showNonprinting; }
     void SetShowNonprinting(bool show);
@@ -54,6 +61,8 @@ signals:
     // The editor became enabled or disabled, itself or with the window part
     // that holds it: what can be done in it changed.
     void EnabledChanged();
+    // The editor shows another document (AdoptDocument).
+    void DocumentReplaced();
 
 protected:
     bool event(QEvent *event) override;
@@ -75,6 +84,8 @@ protected:
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:
+    // Makes Document draw our pictures and content items.
+    static void PrepareDocument(QTextDocument &document);
     // A key that both a command of the editor's own frame and a command of
     // the whole window claim (Ctrl+F: find in this text, or in the whole
     // project) goes to the frame's command, which is the nearer one: Qt

@@ -110,6 +110,7 @@ void TRuler::SetEditor(QTextEdit *editor)
     for (const QMetaObject::Connection &connection : std::as_const(m_connections))
         disconnect(connection);
     m_connections.clear();
+    disconnect(m_layoutConnection);
     if (m_editor)
         m_editor->removeEventFilter(this);
     HideGuide();
@@ -119,21 +120,32 @@ void TRuler::SetEditor(QTextEdit *editor)
         // Several of these come with one keystroke: the ruler reads the
         // paragraph once they are all in.
         auto *refresh = new QTimer(editor);
+        m_refresh = refresh;
         refresh->setSingleShot(true);
         refresh->setInterval(0);
         connect(refresh, &QTimer::timeout, this, &TRuler::Refresh);
         const auto later = [refresh] { refresh->start(); };
         m_connections << connect(editor, &QTextEdit::cursorPositionChanged, refresh, later)
-                      << connect(editor->document(), &QTextDocument::contentsChanged, refresh,
-                                 later)
-                      << connect(editor->document()->documentLayout(),
-                                 &QAbstractTextDocumentLayout::documentSizeChanged, refresh, later)
+                      << connect(editor, &QTextEdit::textChanged, refresh, later)
                       << connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this,
                                  qOverload<>(&QWidget::update))
                       << connect(editor, &QObject::destroyed, refresh, &QObject::deleteLater);
         editor->installEventFilter(this);
+        FollowDocument();
     }
     Refresh();
+}
+
+void TRuler::FollowDocument()
+{
+    disconnect(m_layoutConnection);
+    if (!m_editor || !m_refresh)
+        return;
+    QTimer *refresh = m_refresh;
+    m_layoutConnection = connect(m_editor->document()->documentLayout(),
+                                 &QAbstractTextDocumentLayout::documentSizeChanged, refresh,
+                                 [refresh] { refresh->start(); });
+    refresh->start();
 }
 
 void TRuler::Refresh()

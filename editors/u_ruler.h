@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class QTextBlock;
+class QTimer;
 class QTextEdit;
 
 class TRuler : public QWidget
@@ -34,6 +35,9 @@ public:
     // caret, scrolling and layout from now on.
     void SetEditor(QTextEdit *editor);
     QTextEdit *Editor() const { return m_editor; }
+    // Follows the layout of the document the editor shows now, after the
+    // editor was given another one.
+    void FollowDocument();
     // Reads the caret paragraph's indents and tab stops afresh.
     void Refresh();
 
@@ -95,6 +99,9 @@ private:
 
     QPointer<QTextEdit> m_editor;
     QList<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_layoutConnection;
+    // Reads the caret paragraph once the changes of a keystroke are all in.
+    QPointer<QTimer> m_refresh;
     TMarks m_marks;
     // The text area's left edge in document pixels, and the editor's
     // horizontal scrolling.

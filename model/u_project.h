@@ -83,6 +83,9 @@ public:
     virtual ~TNodeEditor() = default;
     // Shows Node (a row of Tree) for editing.
     virtual void LoadNode(TBaseNode *node, TTocTree *tree) = 0;
+    // Node will be loaded next, once the node shown now is committed: a
+    // frame may start reading it meanwhile.
+    virtual void PrepareNode(TBaseNode * /*node*/) {}
     // Writes the pending edits into the node.
     virtual void CommitChanges() = 0;
     // Shows the node afresh after it changed elsewhere (its caption renamed

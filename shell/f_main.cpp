@@ -480,6 +480,9 @@ void Tform_main::TocFocusChanged(TTocRow *row)
 {
     if (!m_Project)
         return;
+    if (row && row->Node())
+        if (auto *next = dynamic_cast<TNodeEditor *>(Frame(row->Node()->EditorFrame())))
+            next->PrepareNode(row->Node());
     m_Project->CommitEditor();
     if (row)
         m_Project->ShowNodeEditor(row, [this](TEditorFrame kind) { return ProvideFrame(kind); });
