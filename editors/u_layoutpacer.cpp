@@ -36,7 +36,8 @@ QTextBlock FirstNotLaidOut(const QTextDocument &document)
 // reports the growing size, fires at once (interval 0).
 bool IsSteppingTimer(QObject &layout, int timerId)
 {
-    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(layout.thread());
+    const QAbstractEventDispatcher *dispatcher =
+        QAbstractEventDispatcher::instance(layout.thread());
     if (!dispatcher)
         return false;
     const auto timers = dispatcher->registeredTimers(&layout);

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QTextBlock>
 #include <QTextLayout>
 
 namespace {
@@ -278,4 +279,44 @@ TEST_F(TopicEditorTest, WithoutDictionariesTheSpellerIsOffWithAHint)
     QTest::keyClicks(&Editor(), "misteaks ");
     QTest::qWait(50);
     EXPECT_TRUE(Editor().document()->begin().layout()->formats().isEmpty());
+}
+
+TEST_F(SpellingTest, ALongTopicShownAfterAnotherIsLaidOutToItsEndMarkedAndEditable)
+{
+    // Far longer than a screen, with tables, and one misspelled word at the end.
+    QTextDocument long_;
+    SetTextStyle0(long_, m_window->Project()->DefaultFont());
+    QTextCursor cursor(&long_);
+    for (int paragraph = 0; paragraph < 400; ++paragraph) {
+        if (paragraph > 0)
+            cursor.insertBlock();
+        cursor.insertText(
+            QStringLiteral("Paragraph %1 of a long topic about help.").arg(paragraph));
+        if (paragraph % 50 == 49) {
+            cursor.insertTable(2, 2);
+            cursor.movePosition(QTextCursor::End);
+        }
+    }
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("The end has misteaks"));
+    Topic("Two").SetContent(SaveDocumentStream(long_));
+
+    Show("Two");
+    QTextDocument &shown = *Editor().document();
+    EXPECT_EQ(shown.toPlainText(), long_.toPlainText());
+    EXPECT_FALSE(shown.isUndoAvailable()) << "no undo into what was shown before";
+    EXPECT_EQ(shown.lastBlock().layout()->lineCount(), 0)
+        << "the switch leaves the end to be laid out later";
+
+    Settle(Live());
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+        ASSERT_GT(block.layout()->lineCount(), 0) << "paragraph " << block.blockNumber();
+    EXPECT_EQ(Marked(shown), QStringList{"misteaks"});
+    EXPECT_EQ(Frame().PendingFlags(), Tframe_topiceditor::TPendingFlags());
+
+    TypeAtEnd(" indeed");
+    EXPECT_EQ(Frame().PendingFlags(), Tframe_topiceditor::pfContent);
+    Show("One");
+    Show("Two");
+    EXPECT_TRUE(Editor().toPlainText().endsWith("The end has misteaks indeed"));
 }
