@@ -63,8 +63,7 @@ TEST(DocumentReadAhead, HandsOverNothingButForTheBytesItRead)
         {"other bytes", {one}, two, nullptr},
         {"the later of two", {one, two}, two, "two"},
         {"not the dropped one", {one, two}, one, nullptr},
-        {"bytes that are no document", {QByteArray("not a document")}, "not a document",
-         nullptr},
+        {"bytes that are no document", {QByteArray("not a document")}, "not a document", nullptr},
         {"a stream cut short", {one.left(one.size() / 2)}, one.left(one.size() / 2), nullptr},
     };
     for (const Case &c : cases) {
