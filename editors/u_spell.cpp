@@ -15,6 +15,9 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <memory>
+#include <mutex>
+
 namespace {
 
 constexpr int MostSuggestions = 10;
@@ -24,6 +27,16 @@ const char *const SystemFolders[] = {
     "/usr/local/share/hunspell", "/opt/homebrew/share/hunspell",
 };
 
+// Hunspell shares one character table among all its dictionaries and counts
+// their users without a lock, so that two dictionaries made or freed at once
+// on two threads (the checker's own and the window's) could allocate it
+// twice or free it while in use: they are made and freed one at a time.
+std::mutex &HunspellLifetimes()
+{
+    static std::mutex lifetimes;
+    return lifetimes;
+}
+
 } // namespace
 
 // One Hunspell dictionary and the conversions to and from its encoding.
@@ -31,10 +44,14 @@ class THunspell
 {
 public:
     explicit THunspell(const TDictionary &dictionary)
-        : m_hunspell(QFile::encodeName(dictionary.AffFile).constData(),
-                     QFile::encodeName(dictionary.DicFile).constData())
     {
-        const QString encoding = QString::fromStdString(m_hunspell.get_dict_encoding());
+        {
+            const std::lock_guard lock(HunspellLifetimes());
+            m_hunspell =
+                std::make_unique<Hunspell>(QFile::encodeName(dictionary.AffFile).constData(),
+                                           QFile::encodeName(dictionary.DicFile).constData());
+        }
+        const QString encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
         m_encoder =
             QStringEncoder(encoding.isEmpty() ? "ISO-8859-1" : encoding.toLatin1().constData());
         m_decoder =
@@ -44,6 +61,13 @@ public:
             m_decoder = QStringDecoder(QStringDecoder::Utf8);
         }
     }
+    THunspell(const THunspell &) = delete;
+    THunspell &operator=(const THunspell &) = delete;
+    ~THunspell()
+    {
+        const std::lock_guard lock(HunspellLifetimes());
+        m_hunspell.reset();
+    }
 
     bool Spell(const QString &word)
     {
@@ -51,7 +75,7 @@ public:
         // A word the dictionary's encoding cannot hold is not its to judge.
         if (!Encode(word, encoded))
             return true;
-        return m_hunspell.spell(encoded);
+        return m_hunspell->spell(encoded);
     }
 
     QStringList Suggest(const QString &word)
@@ -60,7 +84,7 @@ public:
         if (!Encode(word, encoded))
             return {};
         QStringList suggestions;
-        for (const std::string &suggestion : m_hunspell.suggest(encoded))
+        for (const std::string &suggestion : m_hunspell->suggest(encoded))
             suggestions << m_decoder(QByteArray::fromStdString(suggestion));
         return suggestions;
     }
@@ -69,7 +93,7 @@ public:
     {
         std::string encoded;
         if (Encode(word, encoded))
-            m_hunspell.add(encoded);
+            m_hunspell->add(encoded);
     }
 
 private:
@@ -84,7 +108,7 @@ private:
         return true;
     }
 
-    Hunspell m_hunspell;
+    std::unique_ptr<Hunspell> m_hunspell;
     QStringEncoder m_encoder;
     QStringDecoder m_decoder;
 };
