@@ -9,6 +9,8 @@
 #include <QTextLayout>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 namespace {
 
 bool LaidOut(const QTextBlock &block)
@@ -84,8 +86,11 @@ bool TLayoutPacer::Step()
         // from where Qt stopped and in Qt's smallest slices.
         m_layout->blockBoundingRect(block);
         const QTextBlock next = FirstNotLaidOut(document);
-        // A paragraph Qt never lays out (a hidden one) is stepped over.
-        block = !next.isValid() || next.blockNumber() > block.blockNumber() ? next : block.next();
+        // A paragraph that asking does not lay out (a hidden one) is left
+        // to Qt's own step, which goes by position.
+        if (next.isValid() && next.blockNumber() <= block.blockNumber())
+            return false;
+        block = next;
     }
     return true;
 }
