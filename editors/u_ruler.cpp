@@ -124,7 +124,7 @@ void TRuler::SetEditor(QTextEdit *editor)
         refresh->setSingleShot(true);
         refresh->setInterval(0);
         connect(refresh, &QTimer::timeout, this, &TRuler::Refresh);
-        const auto later = [refresh] { refresh->start(); };
+        const auto later = qOverload<>(&QTimer::start);
         m_connections << connect(editor, &QTextEdit::cursorPositionChanged, refresh, later)
                       << connect(editor, &QTextEdit::textChanged, refresh, later)
                       << connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this,
@@ -141,11 +141,10 @@ void TRuler::FollowDocument()
     disconnect(m_layoutConnection);
     if (!m_editor || !m_refresh)
         return;
-    QTimer *refresh = m_refresh;
     m_layoutConnection = connect(m_editor->document()->documentLayout(),
-                                 &QAbstractTextDocumentLayout::documentSizeChanged, refresh,
-                                 [refresh] { refresh->start(); });
-    refresh->start();
+                                 &QAbstractTextDocumentLayout::documentSizeChanged,
+                                 m_refresh.data(), qOverload<>(&QTimer::start));
+    m_refresh->start();
 }
 
 void TRuler::Refresh()
